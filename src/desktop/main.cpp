@@ -1,0 +1,97 @@
+// main.cpp: the lumeno program: window, text mode, scripts and screenshots.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "desktop/desktop_system.h"
+#include "desktop/frontends.h"
+#include "desktop/options.h"
+#include "driver/headless.h"
+#include "driver/script.h"
+#include "platform/layout.h"
+
+namespace fs = std::filesystem;
+using namespace lumeno;
+
+namespace {
+
+std::string programFolder() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.parent_path().string();
+}
+
+// --pack, then LUMENO_PACK, then beside the program, then its prefix's share
+// folder, then the build tree it came from.
+std::string findPack(const desktop::Options& options) {
+  if (!options.pack.empty()) return options.pack;
+  if (const char* env = std::getenv("LUMENO_PACK"); env && *env) return env;
+  std::string here = programFolder();
+  for (const std::string& candidate :
+       {here + "/lumeno.pack", here + "/../share/lumeno/lumeno.pack", std::string(LUMENO_DEFAULT_PACK)}) {
+    std::error_code ec;
+    if (!here.empty() && fs::is_regular_file(candidate, ec)) return candidate;
+  }
+  return LUMENO_DEFAULT_PACK;
+}
+
+int runScriptFile(const std::string& file, const platform::ResourcePack& pack) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "lumeno: cannot read script %s\n", file.c_str());
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  driver::Headless game(pack);
+  auto result = driver::runScript(game, text.str());
+  std::printf("%s\n", result.report(file).c_str());
+  return result.ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::Options options;
+  std::string error;
+  if (!desktop::parseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "lumeno: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(desktop::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("lumeno %s\n", LUMENO_VERSION);
+    return 0;
+  }
+  auto pack = platform::ResourcePack::open(findPack(options), error);
+  if (!pack) {
+    std::fprintf(stderr, "lumeno: %s\n", error.c_str());
+    return 1;
+  }
+  try {
+    if (!options.script.empty()) return runScriptFile(options.script, *pack);
+
+    std::string folder = options.dataDir.empty() ? desktop::defaultDataFolder() : options.dataDir;
+    if (std::string why = desktop::ensureFolder(folder); !why.empty()) {
+      std::fprintf(stderr, "lumeno: %s\n", why.c_str());
+      return 1;
+    }
+    desktop::RunContext context{options, *pack, folder};
+    if (!options.screenshot.empty()) return desktop::runScreenshot(context);
+    if (options.text) return desktop::runText(context);
+    int rc = desktop::runWindow(context);
+    if (rc == desktop::kNoDisplay) {
+      std::fprintf(stderr, "lumeno: no display could be opened; playing in the terminal instead\n");
+      return desktop::runText(context);
+    }
+    return rc;
+  } catch (const platform::LayoutError& e) {
+    std::fprintf(stderr, "lumeno: %s\n", e.what());
+    return 1;
+  }
+}

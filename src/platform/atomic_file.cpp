@@ -1,0 +1,95 @@
+// atomic_file.cpp: temporary file, flush, rename.
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumeno::platform {
+
+namespace {
+
+std::string lastError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return lastError("cannot create temporary file");
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = lastError("cannot write");
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return why;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    std::string why = lastError("cannot flush");
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return why;
+  }
+  if (::close(fd) != 0) {
+    std::string why = lastError("cannot close");
+    ::unlink(tmp.c_str());
+    return why;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string why = lastError("cannot replace");
+    ::unlink(tmp.c_str());
+    return why;
+  }
+  // Make the rename itself durable; a folder that refuses fsync is no failure.
+  int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  std::uint8_t buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return out;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string keepAside(const std::string& path) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = path + ".unreadable-" + std::to_string(n);
+    if (fileExists(aside)) continue;
+    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    return {};
+  }
+  return {};
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,116 @@
+// resource_pack.cpp: "LUMPACK1", entry count, then (name, size, bytes) per entry.
+#include "platform/resource_pack.h"
+
+#include "platform/atomic_file.h"
+#include "platform/utf.h"
+
+namespace lumeno::platform {
+
+namespace {
+
+constexpr std::string_view kMagic = "LUMPACK1";
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ResourcePack::build(const std::map<std::string, std::string>& entries) {
+  std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+  putU32(out, static_cast<std::uint32_t>(entries.size()));
+  for (const auto& [name, bytes] : entries) {
+    putU32(out, static_cast<std::uint32_t>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    putU32(out, static_cast<std::uint32_t>(bytes.size()));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> bytes, std::string& error) {
+  std::size_t pos = 0;
+  auto left = [&] { return bytes.size() - pos; };
+  auto readU32 = [&](std::uint32_t& v) {
+    if (left() < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[pos + i]) << (8 * i);
+    pos += 4;
+    return true;
+  };
+  auto readBytes = [&](std::uint32_t n, std::string& s) {
+    if (left() < n) return false;
+    s.assign(reinterpret_cast<const char*>(bytes.data() + pos), n);
+    pos += n;
+    return true;
+  };
+  if (bytes.size() < kMagic.size() ||
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), kMagic.size()) != kMagic) {
+    error = "not a resource pack (bad magic)";
+    return std::nullopt;
+  }
+  pos = kMagic.size();
+  std::uint32_t count = 0;
+  if (!readU32(count)) {
+    error = "resource pack cut short in its header";
+    return std::nullopt;
+  }
+  ResourcePack pack;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t n = 0;
+    std::string name, data;
+    if (!readU32(n) || !readBytes(n, name) || !readU32(n) || !readBytes(n, data)) {
+      error = "resource pack cut short at entry " + std::to_string(i);
+      return std::nullopt;
+    }
+    pack.entries_[std::move(name)] = std::move(data);
+  }
+  if (left() != 0) {
+    error = "resource pack has trailing bytes";
+    return std::nullopt;
+  }
+  return pack;
+}
+
+std::optional<ResourcePack> ResourcePack::open(const std::string& path, std::string& error) {
+  auto bytes = readFile(path);
+  if (!bytes) {
+    error = "cannot read resource pack " + path;
+    return std::nullopt;
+  }
+  auto pack = parse(std::move(*bytes), error);
+  if (!pack) error = path + ": " + error;
+  return pack;
+}
+
+void ResourcePack::put(const std::string& name, std::string bytes) { entries_[name] = std::move(bytes); }
+
+std::optional<std::string_view> ResourcePack::find(std::string_view name) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) return std::nullopt;
+  return std::string_view(it->second);
+}
+
+std::optional<std::u16string> ResourcePack::text(std::string_view name) const {
+  auto bytes = find(name);
+  if (!bytes) return std::nullopt;
+  return utf8ToUtf16Lossy(*bytes);
+}
+
+std::vector<std::string> ResourcePack::names() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& entry : entries_) out.push_back(entry.first);
+  return out;
+}
+
+std::string packNameFor(const std::string& relativePath) {
+  auto slash = relativePath.find_last_of('/');
+  auto dot = relativePath.find_last_of('.');
+  std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  // A leading dot is part of the name, not an extension (".hidden").
+  if (dot == std::string::npos || dot <= base) return relativePath;
+  return relativePath.substr(0, dot);
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,114 @@
+// layout_test.cpp: bad layouts are clear errors naming the file and the element.
+#include <gtest/gtest.h>
+
+#include "driver/headless.h"
+#include "platform/layout.h"
+#include "support/fixture_pack.h"
+
+namespace lumeno {
+namespace {
+
+struct Refs : platform::Controller {
+  void bind(platform::Binder& b) override {
+    b.ref("Entrada", entrada);
+    b.ref("TextMedal", medal);
+    b.refs("Words", words);
+    b.field("minutos", minutos);
+  }
+  platform::Element* entrada = nullptr;
+  platform::Element* medal = nullptr;
+  std::vector<platform::Element*> words;
+  std::int32_t minutos = 0;
+};
+
+void registerRefs(platform::ControllerRegistry& r) { r.add<Refs>("GeralApi"); }
+
+TEST(Layout, ReferencesResolveByLayoutEntryQualifiedNameOrPlainName) {
+  auto pack = testing::packWith({{"Main", R"({"elements": [
+      {"name": "Entrada", "kind": "input", "maxLength": 24},
+      {"name": "GeralApi.TextMedal", "kind": "label"},
+      {"name": "TextMedal", "kind": "label"},
+      {"name": "W0", "kind": "label"}, {"name": "W1", "kind": "label"},
+      {"name": "Host", "controllers": [{"type": "GeralApi",
+         "refs": {"Words": ["W0", "W1"]}, "fields": {"minutos": 3}}]}]})"}});
+  driver::Headless h(pack, {}, registerRefs);
+  h.open("Main");
+  auto* c = static_cast<Refs*>(h.engine().findController("GeralApi"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->entrada->name(), "Entrada");
+  EXPECT_EQ(c->medal->name(), "GeralApi.TextMedal");
+  ASSERT_EQ(c->words.size(), 2u);
+  EXPECT_EQ(c->words[1]->name(), "W1");
+  EXPECT_EQ(c->minutos, 3);
+}
+
+struct BadLayout {
+  const char* json;
+  const char* mustMention;
+};
+
+class LayoutErrors : public ::testing::TestWithParam<BadLayout> {};
+
+TEST_P(LayoutErrors, NameTheFileAndTheProblem) {
+  auto pack = testing::packWith({{"Broken", GetParam().json}});
+  driver::Headless h(pack, {}, registerRefs);
+  try {
+    h.open("Broken");
+    FAIL() << "loading must fail";
+  } catch (const driver::DriverError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("screens/Broken.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().mustMention), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutErrors,
+    ::testing::Values(
+        BadLayout{"{not json", "not valid JSON"},
+        BadLayout{R"({"elements": [{"kind": "label"}]})", "without a \"name\""},
+        BadLayout{R"({"elements": [{"name": "A"}, {"name": "A"}]})", "element 'A': name used twice"},
+        BadLayout{R"({"elements": [{"name": "A", "kind": "slider"}]})", "unknown kind \"slider\""},
+        BadLayout{R"({"elements": [{"name": "A", "colour": "#fff"}]})", "unknown key \"colour\""},
+        BadLayout{R"({"elements": [{"name": "A", "color": "red"}]})", "element 'A'"},
+        BadLayout{R"({"elements": [{"name": "A", "fontSize": 1e30}]})", "fontSize"},
+        BadLayout{R"({"elements": [{"name": "A", "rect": [0, 0, 10]}]})", "rect"},
+        BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "Nope"}]}]})",
+                  "element 'A': unknown controller type Nope"},
+        BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "GeralApi"}]}]})",
+                  "reference Entrada is not filled"},
+        BadLayout{R"({"elements": [{"name": "Entrada"}, {"name": "TextMedal"},
+                   {"name": "A", "controllers": [{"type": "GeralApi", "refs": {"Words": ["Ghost"]}}]}]})",
+                  "unknown element 'Ghost'"},
+        BadLayout{R"({"elements": [{"name": "Entrada"}, {"name": "TextMedal"},
+                   {"name": "A", "controllers": [{"type": "GeralApi", "fields": {"minutes": 1}}]}]})",
+                  "unknown field minutes"}));
+
+TEST(Layout, AMissingScreenIsAClearError) {
+  platform::ResourcePack pack;
+  driver::Headless h(pack, {}, registerRefs);
+  try {
+    h.open("Nowhere");
+    FAIL();
+  } catch (const driver::DriverError& e) {
+    EXPECT_NE(std::string(e.what()).find("screens/Nowhere"), std::string::npos);
+  }
+}
+
+TEST(Layout, TextInputsDropControlCharactersAndStopAtTheirLimit) {
+  platform::Element input("Entrada", platform::ElementKind::TextInput);
+  input.maxLength = 5;
+  EXPECT_EQ(input.typeText(u"a\tb\nc\x01"), u"abc");
+  input.typeText(u"d\U0001F600");  // the pair would need two more units
+  EXPECT_EQ(input.text, u"abcd");
+  input.typeText(u"e");
+  EXPECT_EQ(input.text, u"abcde");
+  input.backspace();
+  EXPECT_EQ(input.text, u"abcd");
+  input.text = u"x\U0001F600";
+  input.backspace();
+  EXPECT_EQ(input.text, u"x");
+}
+
+}  // namespace
+}  // namespace lumeno
