@@ -417,6 +417,13 @@ Controller* Engine::findController(const std::string& type) const {
   return nullptr;
 }
 
+std::vector<Controller*> Engine::controllersOn(const Element& element) const {
+  std::vector<Controller*> out;
+  for (auto& c : liveControllers())
+    if (&c->element() == &element) out.push_back(c.get());
+  return out;
+}
+
 void Engine::keepAcrossScreens(Element& element) {
   if (serialOf(element) == 0) return;
   if (!screen_ || !element.parent()) return;

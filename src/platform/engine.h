@@ -87,6 +87,9 @@ class Engine {
   // The controller of that type on the current screen or among the kept ones.
   Controller* findController(const std::string& type) const;
 
+  // The controllers attached to that element, in layout order.
+  std::vector<Controller*> controllersOn(const Element& element) const;
+
   // Keeps the element (and the controllers on it and below it) across screen switches.
   void keepAcrossScreens(Element& element);
   // Roots to draw, in order: the screen's tree, then every kept element.
