@@ -34,6 +34,8 @@ class DesktopSystem final : public platform::System {
   platform::LocalDateTime now() override;
   std::u16string toLower(std::u16string_view text) const override;
   void debugLog(const std::string& line) override;
+  bool debugMode() const override { return debug_; }
+  void setDebugMode(bool on) { debug_ = on; }
 
  private:
   void reapChildren();
@@ -45,6 +47,7 @@ class DesktopSystem final : public platform::System {
   std::chrono::steady_clock::time_point lastLookup_{};
   bool haveLookup_ = false;
   bool reachable_ = false;
+  bool debug_ = false;
 };
 
 }  // namespace lumeno::desktop

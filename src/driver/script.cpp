@@ -160,6 +160,9 @@ std::vector<ScriptVerb> engineVerbs() {
                  h.system().reach = parseBool(a[0]) ? platform::Reachability::ViaLocalAreaNetwork
                                                     : platform::Reachability::NotReachable;
                }});
+  v.push_back({"fake debug", 1, false, "fake debug true|false", [](ScriptHost& h, const Args& a) {
+                 h.system().debug = parseBool(a[0]);
+               }});
   v.push_back({"fake random", 0, true, "fake random N...", [](ScriptHost& h, const Args& a) {
                  std::string rest = a[0];
                  std::size_t pos = 0;

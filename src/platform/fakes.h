@@ -41,6 +41,7 @@ class FakeSystem final : public System {
   LocalDateTime now() override { return clock; }
   std::u16string toLower(std::u16string_view text) const override { return lower_(text); }
   void debugLog(const std::string& line) override;
+  bool debugMode() const override { return debug; }
 
   // What the test decides.
   std::string language = "en-US";
@@ -48,6 +49,7 @@ class FakeSystem final : public System {
   LocalDateTime clock{2026, 1, 5, 12, 0, 0};  // a Monday
   std::deque<int> nextRandom;                 // scripted draws, used first
   bool echoLog = false;
+  bool debug = false;
 
   // What the game did.
   std::vector<std::string> openedUrls;

@@ -78,6 +78,8 @@ class System {
   // Unicode simple lower-case mapping, per code point.
   virtual std::u16string toLower(std::u16string_view text) const = 0;
   virtual void debugLog(const std::string& line) = 0;
+  // True when the player asked for the test aids (lumeno --debug).
+  virtual bool debugMode() const { return false; }
 };
 
 class AdsService;
