@@ -233,7 +233,9 @@ void Engine::loadNow(const std::string& name) {
   if (!text) throw LayoutError(file + ": no such screen in the resource pack");
   auto next = std::make_unique<Screen>();
   next->name = name;
-  next->layout = parseLayout(file + ".json", *text);
+  next->layout = parseLayout(file + ".json", *text, [this](const std::string& part) {
+    return resources_.find(part);
+  });
   next->serial = nextSerial_++;
 
   std::map<std::string, Element*> byName;

@@ -16,6 +16,40 @@ struct Parser {
   Layout* layout;
   std::set<std::string> names;
   int depth = 0;
+  const IncludeResolver* includes = nullptr;
+  int includeDepth = 0;
+
+  // Adds the elements of a list to parent, expanding includes in place.
+  void elements(Element& parent, const json& list, const std::string& where) {
+    if (!list.is_array()) fail(where, "an element list must be a list");
+    int i = 0;
+    for (const json& e : list) {
+      if (e.is_object() && e.contains("include")) {
+        if (e.size() != 1 || !e["include"].is_string())
+          fail(where, "an include entry holds only \"include\": \"name\"");
+        include(parent, e["include"].get<std::string>(), where);
+        ++i;
+        continue;
+      }
+      parent.addChild(element(e, i++));
+    }
+  }
+
+  void include(Element& parent, const std::string& name, const std::string& where) {
+    if (++includeDepth > 8) fail(where, "includes nested deeper than 8 (" + name + ")");
+    std::optional<std::string_view> text;
+    if (includes && *includes) text = (*includes)(name);
+    if (!text) fail(where, "included part " + name + " not found");
+    json doc = json::parse(text->begin(), text->end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) fail(where, "included part " + name + " is not a JSON object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "elements") fail(where, "included part " + name + ": unknown key \"" + it.key() + "\"");
+    std::string saved = file;
+    file = file + " (part " + name + ")";
+    if (doc.contains("elements")) elements(parent, doc["elements"], "");
+    file = saved;
+    --includeDepth;
+  }
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
     throw LayoutError(file + ": " + (where.empty() ? "" : where + ": ") + what);
@@ -148,10 +182,8 @@ struct Parser {
       }
     }
     if (j.contains("children")) {
-      const json& list = j["children"];
-      if (!list.is_array()) fail(where, "\"children\" must be a list");
-      int i = 0;
-      for (const json& child : list) e->addChild(element(child, i++));
+      if (!j["children"].is_array()) fail(where, "\"children\" must be a list");
+      elements(*e, j["children"], where);
     }
     --depth;
     return e;
@@ -198,10 +230,11 @@ bool parseColor(const std::string& text, Color& out) {
   return true;
 }
 
-Layout parseLayout(const std::string& file, std::string_view jsonText) {
+Layout parseLayout(const std::string& file, std::string_view jsonText,
+                   const IncludeResolver& includes) {
   Layout layout;
   layout.file = file;
-  Parser p{file, &layout, {}, 0};
+  Parser p{file, &layout, {}, 0, &includes, 0};
   json doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
   if (doc.is_discarded()) p.fail("", "not valid JSON");
   if (!doc.is_object()) p.fail("", "a layout must be a JSON object");
@@ -224,10 +257,7 @@ Layout parseLayout(const std::string& file, std::string_view jsonText) {
     }
   }
   layout.root->rect = {0, 0, layout.canvasWidth, layout.canvasHeight};
-  if (doc.contains("elements")) {
-    int i = 0;
-    for (const json& e : doc["elements"]) layout.root->addChild(p.element(e, i++));
-  }
+  if (doc.contains("elements")) p.elements(*layout.root, doc["elements"], "");
   return layout;
 }
 

@@ -15,10 +15,15 @@
 //     "controllers": [ { "type": "GeralApi", "refs": { "Words": ["Slot0", ...] },
 //                        "fields": { "minutos": 0 } } ],
 //     "children": [ ELEMENT, ... ] }
+// An entry { "include": "screens/parts/Name" } in any element list stands for
+// the elements of that resource (a file of the same shape without "canvas"),
+// so screens can share parts; includes nest at most 8 deep.
 // Names are unique per screen; unknown keys are errors, so typos never pass silently.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,8 +55,12 @@ struct Layout {
   std::vector<ControllerSpec> controllers;  // in layout order (pre-order)
 };
 
+// Finds the text of an included part by resource name; nothing when missing.
+using IncludeResolver = std::function<std::optional<std::string_view>(const std::string&)>;
+
 // Parses a layout; throws LayoutError with "<file>: <element>: <problem>".
-Layout parseLayout(const std::string& file, std::string_view jsonText);
+Layout parseLayout(const std::string& file, std::string_view jsonText,
+                   const IncludeResolver& includes = {});
 
 // "#RRGGBB" or "#RRGGBBAA"; false when malformed.
 bool parseColor(const std::string& text, Color& out);

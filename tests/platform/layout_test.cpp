@@ -112,3 +112,52 @@ TEST(Layout, TextInputsDropControlCharactersAndStopAtTheirLimit) {
 
 }  // namespace
 }  // namespace lumeno
+
+namespace lumeno {
+namespace {
+
+TEST(Layout, IncludedPartsStandForTheirElements) {
+  auto pack = testing::packWith({{"Main", R"({"elements": [
+      {"name": "Top"},
+      {"include": "screens/parts/Pair"},
+      {"name": "Box", "children": [{"include": "screens/parts/Inner"}]}]})"}});
+  pack.put("screens/parts/Pair", R"({"elements": [{"name": "P1"}, {"name": "P2", "kind": "label"}]})");
+  pack.put("screens/parts/Inner", R"({"elements": [{"name": "I1", "kind": "button"}]})");
+  driver::Headless h(pack, {}, registerRefs);
+  h.open("Main");
+  const auto& top = h.engine().screen()->layout.root->children();
+  ASSERT_EQ(top.size(), 4u);
+  EXPECT_EQ(top[1]->name(), "P1");
+  EXPECT_EQ(top[2]->name(), "P2");
+  EXPECT_EQ(h.engine().find("I1")->parent()->name(), "Box");
+}
+
+TEST(Layout, BadIncludesAreClearErrors) {
+  struct Case {
+    const char* main;
+    const char* part;
+    const char* mustMention;
+  } cases[] = {
+      {R"({"elements": [{"include": "screens/parts/Gone"}]})", "", "included part screens/parts/Gone not found"},
+      {R"({"elements": [{"include": "screens/parts/P"}]})", R"({"elements": [{"include": "screens/parts/P"}]})",
+       "nested deeper than 8"},
+      {R"({"elements": [{"name": "A"}, {"include": "screens/parts/P"}]})", R"({"elements": [{"name": "A"}]})",
+       "(part screens/parts/P): element 'A': name used twice"},
+      {R"({"elements": [{"include": "screens/parts/P", "name": "x"}]})", "{}", "holds only"},
+      {R"({"elements": [{"include": "screens/parts/P"}]})", R"({"canvas": [1, 1]})", "unknown key \"canvas\""},
+  };
+  for (const auto& c : cases) {
+    auto pack = testing::packWith({{"Main", c.main}});
+    if (*c.part) pack.put("screens/parts/P", c.part);
+    driver::Headless h(pack, {}, registerRefs);
+    try {
+      h.open("Main");
+      ADD_FAILURE() << c.main;
+    } catch (const driver::DriverError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mustMention), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumeno
