@@ -34,5 +34,20 @@ portable:
 	scripts/install-deps --ci
 	scripts/check-portable
 
+# Installs under PREFIX (an absolute path); DESTDIR stages the install for a package.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: install uninstall
+
+install: deps
+	cmake --preset release -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build --preset release -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+# Removes what the last install listed; give it the DESTDIR the install had.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DLUMENO_MANIFEST=build/release/install_manifest.txt -P cmake/install.cmake
+
 clean:
 	rm -rf build
