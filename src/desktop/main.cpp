@@ -93,5 +93,8 @@ int main(int argc, char** argv) {
   } catch (const platform::LayoutError& e) {
     std::fprintf(stderr, "lumeno: %s\n", e.what());
     return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumeno: internal error: %s\n", e.what());
+    return 1;
   }
 }

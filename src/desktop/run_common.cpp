@@ -1,0 +1,33 @@
+// run_common.cpp: building the services of a desktop run.
+#include "desktop/run_common.h"
+
+#include "game/game.h"
+
+namespace lumeno::desktop {
+
+std::unique_ptr<platform::AdsService> makeAdsService(const Options& options) {
+  // Until the house-ads service exists both --ads=house and --ads=none get
+  // ads that never finish loading, so no placement ever shows one.
+  (void)options;
+  return std::make_unique<platform::FakeAds>();
+}
+
+DesktopGame::DesktopGame(const RunContext& context)
+    : system_(context.dataFolder),
+      store_(context.dataFolder + game::kStoreFile,
+             [this](const std::string& line) { system_.debugLog(line); }),
+      ads_(makeAdsService(context.options)) {
+  firstScreen_ = game::registerGame(registry_);
+  platform::Services services;
+  services.system = &system_;
+  services.store = &store_;
+  services.ads = ads_.get();
+  services.notifications = &notifications_;
+  engine_ = std::make_unique<platform::Engine>(services, context.pack, registry_);
+}
+
+DesktopGame::~DesktopGame() { engine_.reset(); }
+
+void DesktopGame::start() { engine_->requestScreen(firstScreen_); }
+
+}  // namespace lumeno::desktop

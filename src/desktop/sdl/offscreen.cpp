@@ -1,0 +1,51 @@
+// offscreen.cpp: a software renderer over an ARGB surface.
+#include "desktop/sdl/offscreen.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+namespace lumeno::desktop {
+
+Offscreen::Offscreen(const platform::ResourcePack& pack, int width, int height,
+                     SceneRenderer::LogFn log) {
+  if (TTF_Init() != 0)
+    throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) {
+    std::string why = SDL_GetError();
+    surface_.reset();
+    TTF_Quit();
+    throw std::runtime_error("cannot make a " + std::to_string(width) + "x" +
+                             std::to_string(height) + " drawing surface: " + why);
+  }
+  scene_ = std::make_unique<SceneRenderer>(renderer_.get(), pack, std::move(log));
+}
+
+Offscreen::~Offscreen() {
+  scene_.reset();  // its textures and fonts go before the renderer and SDL_ttf
+  renderer_.reset();
+  surface_.reset();
+  TTF_Quit();
+}
+
+SDL_Surface* Offscreen::draw(const platform::Engine& engine, const DrawState& state) {
+  scene_->draw(engine, state);
+  SDL_RenderFlush(renderer_.get());
+  return surface_.get();
+}
+
+SDL_Surface* Offscreen::draw(const platform::Layout* layout, const Roots& roots,
+                             const DrawState& state) {
+  scene_->draw(layout, roots, state);
+  SDL_RenderFlush(renderer_.get());
+  return surface_.get();
+}
+
+std::string Offscreen::savePng(const std::string& path) const {
+  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) return path + ": " + IMG_GetError();
+  return {};
+}
+
+}  // namespace lumeno::desktop

@@ -1,0 +1,123 @@
+// scene_queries.cpp: hit tests and keyboard focus order.
+#include "desktop/sdl/scene_queries.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lumeno::desktop {
+
+using platform::Element;
+using platform::ElementKind;
+
+namespace {
+
+// Pre-order over shown elements; a hidden element hides its subtree.
+template <class F>
+void walkTree(Element& e, F&& visit) {
+  if (!e.active()) return;
+  visit(e);
+  for (const auto& child : e.children()) walkTree(*child, visit);
+}
+
+template <class F>
+void walkShown(const Roots& roots, F&& visit) {
+  for (Element* root : roots)
+    if (root && root->shown()) walkTree(*root, visit);
+}
+
+bool containsPoint(const platform::Rect& r, float x, float y) {
+  return r.w > 0 && r.h > 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+bool catchesPointer(const Element& e) {
+  switch (e.kind()) {
+    case ElementKind::Button:
+    case ElementKind::TextInput:
+    case ElementKind::Image: return true;
+    case ElementKind::Panel: return e.background.a > 0;
+    case ElementKind::Label: return false;
+  }
+  return false;
+}
+
+bool closesPanel(const std::string& name) {
+  for (const char* word : {"Close", "Fechar", "Ok"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+Element* pointerTarget(const Roots& roots, float x, float y) {
+  Element* hit = nullptr;
+  walkShown(roots, [&](Element& e) {
+    if (catchesPointer(e) && containsPoint(e.rect, x, y)) hit = &e;
+  });
+  return hit;
+}
+
+Element* buttonAt(const Roots& roots, float x, float y) {
+  for (Element* e = pointerTarget(roots, x, y); e; e = e->parent())
+    if (e->kind() == ElementKind::Button) return e;
+  return nullptr;
+}
+
+std::vector<Element*> focusOrder(const Roots& roots) {
+  std::vector<Element*> out;
+  walkShown(roots, [&](Element& e) {
+    if (e.kind() == ElementKind::Button || e.kind() == ElementKind::TextInput) out.push_back(&e);
+  });
+  std::stable_sort(out.begin(), out.end(), [](const Element* a, const Element* b) {
+    if (a->rect.y != b->rect.y) return a->rect.y < b->rect.y;
+    return a->rect.x < b->rect.x;
+  });
+  return out;
+}
+
+Element* nextFocus(const Roots& roots, const Element* current, bool backwards) {
+  auto order = focusOrder(roots);
+  if (order.empty()) return nullptr;
+  auto it = std::find(order.begin(), order.end(), current);
+  if (it == order.end()) return backwards ? order.back() : order.front();
+  auto index = static_cast<std::size_t>(it - order.begin());
+  std::size_t n = order.size();
+  return order[backwards ? (index + n - 1) % n : (index + 1) % n];
+}
+
+Element* firstShownInput(const Roots& roots) {
+  Element* found = nullptr;
+  walkShown(roots, [&](Element& e) {
+    if (!found && e.kind() == ElementKind::TextInput) found = &e;
+  });
+  return found;
+}
+
+Element* escapeButton(const Roots& roots) {
+  std::vector<Element*> panels;
+  walkShown(roots, [&](Element& e) {
+    if (e.kind() == ElementKind::Panel) panels.push_back(&e);
+  });
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    Element* found = nullptr;
+    walkTree(**it, [&](Element& e) {
+      if (!found && e.kind() == ElementKind::Button && closesPanel(e.name())) found = &e;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+bool inTree(const Roots& roots, const Element* element) {
+  if (!element) return false;
+  for (Element* root : roots) {
+    if (!root) continue;
+    bool found = false;
+    root->forEach([&](Element& e) {
+      if (&e == element) found = true;
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
+}  // namespace lumeno::desktop

@@ -1,0 +1,45 @@
+// scene_queries.h: what the pointer and the keyboard reach in the element tree.
+//
+// Pure functions over the engine's draw roots, so the window's input rules
+// can be tested without a window. Everything works on shown elements only.
+#pragma once
+
+#include <vector>
+
+#include "platform/element.h"
+
+namespace lumeno::desktop {
+
+using Roots = std::vector<platform::Element*>;
+
+// The element that catches a pointer at a canvas point: the last drawn one
+// under it among buttons, text inputs, images and panels with a visible
+// background. Labels let the pointer through, so a caption never blocks its
+// button, while a dialog's panel keeps clicks off what lies beneath it.
+platform::Element* pointerTarget(const Roots& roots, float x, float y);
+
+// The button a press at that point presses: the target itself or the button
+// it belongs to; null when the target is not part of a button.
+platform::Element* buttonAt(const Roots& roots, float x, float y);
+
+// Shown buttons and text inputs in reading order (top to bottom, then left to
+// right): the order Tab moves the keyboard focus in.
+std::vector<platform::Element*> focusOrder(const Roots& roots);
+
+// The next (or, backwards, previous) element of focusOrder after current,
+// wrapping round; the first (or last) one when current is not in it.
+platform::Element* nextFocus(const Roots& roots, const platform::Element* current, bool backwards);
+
+// The first shown text input in drawing order.
+platform::Element* firstShownInput(const Roots& roots);
+
+// What Escape presses: the first shown button whose name contains "Close",
+// "Fechar" or "Ok", looking inside the topmost panel that has one (panels
+// drawn later are on top); null when no shown button has such a name.
+platform::Element* escapeButton(const Roots& roots);
+
+// True while the element is still in the tree; a pointer kept between frames
+// is checked this way before use, because screens take their elements with them.
+bool inTree(const Roots& roots, const platform::Element* element);
+
+}  // namespace lumeno::desktop

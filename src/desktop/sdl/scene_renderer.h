@@ -1,0 +1,105 @@
+// scene_renderer.h: draws the engine's element tree with an SDL renderer.
+//
+// Works the same on a window's renderer and on the software renderer of a
+// surface (screenshots, tests). Holds caches of decoded art, opened fonts and
+// rendered text; all of it can be rebuilt from the pack at any time, and
+// lives as long as the renderer it was made for.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "desktop/sdl/lru_cache.h"
+#include "desktop/sdl/scene_queries.h"
+#include "desktop/sdl/sdl_handles.h"
+#include "desktop/sdl/viewport.h"
+#include "platform/engine.h"
+#include "platform/layout.h"
+#include "platform/resource_pack.h"
+
+namespace lumeno::desktop {
+
+inline constexpr const char* kFontRegular = "fonts/DejaVuSans";
+inline constexpr const char* kFontBold = "fonts/DejaVuSans-Bold";
+
+// Front-end state that changes how elements look; none of it is the game's.
+struct DrawState {
+  const platform::Element* hovered = nullptr;  // the button under the pointer
+  const platform::Element* pressed = nullptr;  // the button held down
+  const platform::Element* focused = nullptr;  // keyboard focus: a button or a text input
+  bool focusRing = false;                      // ring the focused button (keyboard use)
+  bool caretOn = false;                        // the blinking caret's phase
+};
+
+// A digest of everything a draw depends on: the tree's drawn fields, the
+// layout and the draw state. Equal digests draw the same picture, so the
+// window can skip drawing an idle screen.
+std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots,
+                              const DrawState& state);
+
+class SceneRenderer {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  // TTF_Init must have run. The renderer and the pack outlive this object.
+  SceneRenderer(SDL_Renderer* renderer, const platform::ResourcePack& pack, LogFn log);
+
+  // Clears the whole output and draws the current screen and the kept
+  // elements, letterboxed; does not present.
+  void draw(const platform::Engine& engine, const DrawState& state);
+  // The same for any layout and roots; a null layout draws only the bars.
+  void draw(const platform::Layout* layout, const Roots& roots, const DrawState& state);
+
+  // Where the canvas went in the last draw.
+  const Viewport& viewport() const { return viewport_; }
+  std::size_t cachedTexts() const { return texts_.size(); }
+
+ private:
+  struct TextKey {
+    std::string text;
+    int pixels;
+    std::uint32_t rgba;
+    int wrap;
+    int align;
+    bool bold;
+    friend bool operator<(const TextKey& a, const TextKey& b) {
+      return std::tie(a.text, a.pixels, a.rgba, a.wrap, a.align, a.bold) <
+             std::tie(b.text, b.pixels, b.rgba, b.wrap, b.align, b.bold);
+    }
+  };
+  struct TextTexture {
+    SdlPtr<SDL_Texture> texture;
+    int width = 0, height = 0;
+  };
+  using ImageKey = std::pair<std::string, int>;  // name, raster width (0: as decoded)
+
+  void drawElement(const platform::Element& e, const DrawState& state);
+  void drawImage(const platform::Element& e, const SDL_FRect& r, bool useFill);
+  void drawText(const std::u16string& text, const SDL_FRect& r, int fontSize, platform::Color color,
+                platform::Align align, bool bold);
+  void drawInput(const platform::Element& e, const SDL_FRect& r, const DrawState& state);
+  void fillRounded(const SDL_FRect& r, float radius, platform::Color color);
+  void ring(const SDL_FRect& r, float radius, float thickness, platform::Color color);
+  TTF_Font* font(bool bold, int pixels);
+  const TextTexture* text(const std::string& utf8, int pixels, platform::Color color, int wrap,
+                          platform::Align align, bool bold);
+  SDL_Texture* image(const std::string& name, const SDL_FRect& target);
+  void logOnce(const std::string& key, const std::string& line);
+  int pixelsFor(int fontSize) const;
+
+  SDL_Renderer* renderer_;
+  const platform::ResourcePack& pack_;
+  LogFn log_;
+  Viewport viewport_;
+  SDL_Rect canvasClip_{};
+  // Bounds in entries and bytes of pixels: a countdown makes a new text every
+  // second, and resizing the window makes new rasters of SVG art.
+  LruCache<std::pair<bool, int>, SdlPtr<TTF_Font>> fonts_{24};
+  LruCache<TextKey, TextTexture> texts_{512, 64u << 20};
+  LruCache<ImageKey, SdlPtr<SDL_Texture>> images_{128, 192u << 20};
+  std::set<std::string> badImages_;  // missing or undecodable: not tried again
+  std::set<std::string> logged_;
+};
+
+}  // namespace lumeno::desktop

@@ -1,0 +1,136 @@
+// window.cpp: the SDL2 window, its loop, and the order things are torn down in.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <string>
+
+#include "desktop/frontends.h"
+#include "desktop/run_common.h"
+#include "desktop/sdl/scene_renderer.h"
+#include "desktop/sdl/sdl_handles.h"
+#include "desktop/sdl/sound_mirror.h"
+#include "desktop/sdl/window_input.h"
+
+namespace lumeno::desktop {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+struct SdlSession {
+  bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  ~SdlSession() { SDL_Quit(); }
+};
+
+struct TtfSession {
+  bool ok = TTF_Init() == 0;
+  ~TtfSession() {
+    if (ok) TTF_Quit();
+  }
+};
+
+// With no display SDL falls back to drivers that draw nowhere; a player
+// would see nothing, so that counts as no display unless asked for by name.
+bool drawsNowhere() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
+
+}  // namespace
+
+int runWindow(const RunContext& context) {
+  SdlSession sdl;
+  if (!sdl.ok) {
+    std::fprintf(stderr, "lumeno: %s\n", SDL_GetError());
+    return kNoDisplay;
+  }
+  if (drawsNowhere()) return kNoDisplay;
+  SdlPtr<SDL_Window> window(SDL_CreateWindow(
+      "Lumeno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, context.options.width,
+      context.options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) {
+    std::fprintf(stderr, "lumeno: cannot open a window: %s\n", SDL_GetError());
+    return kNoDisplay;
+  }
+  SDL_SetWindowMinimumSize(window.get(), 180, 320);
+  SdlPtr<SDL_Renderer> renderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) {
+    std::fprintf(stderr, "lumeno: cannot draw in the window: %s\n", SDL_GetError());
+    return kNoDisplay;
+  }
+  TtfSession ttf;
+  if (!ttf.ok) {
+    std::fprintf(stderr, "lumeno: cannot start SDL_ttf: %s\n", TTF_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  DesktopGame game(context);
+  auto log = [&game](const std::string& line) { game.system().debugLog(line); };
+  SoundMirror sound(context.pack, log);
+  SceneRenderer scene(renderer.get(), context.pack, log);
+  WindowInput input;
+  platform::Engine& engine = game.engine();
+  SDL_StartTextInput();
+  game.start();
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 startCounter = SDL_GetPerformanceCounter();
+  Uint64 last = startCounter;
+  auto seconds = [&](Uint64 from, Uint64 to) { return static_cast<double>(to - from) / frequency; };
+
+  std::uint64_t shown = 0;  // fingerprint of the picture on screen
+  bool redraw = true;       // the window lost or changed its picture
+  while (true) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    double now = seconds(startCounter, frameStart);
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(window.get(), &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer.get(), &outputW, &outputH);
+    float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
+    float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) return 0;
+      if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+          event.type == SDL_RENDER_DEVICE_RESET)
+        redraw = true;
+      input.handle(event, engine, scene.viewport(), sx, sy, now);
+    }
+
+    // The engine caps a long frame itself, so a stall never eats a countdown.
+    engine.frame(static_cast<float>(seconds(last, frameStart)));
+    last = frameStart;
+    input.refresh(engine);
+    const platform::Screen* screen = engine.screen();
+    Roots roots = engine.drawRoots();
+    sound.update(roots, screen ? screen->serial : 0);
+
+    // An idle screen is drawn once, not sixty times a second.
+    DrawState state = input.drawState(now);
+    std::uint64_t print = drawFingerprint(screen ? &screen->layout : nullptr, roots, state);
+    print ^= static_cast<std::uint64_t>(outputW) << 32 ^ static_cast<std::uint64_t>(outputH);
+    if (redraw || print != shown) {
+      scene.draw(engine, state);
+      SDL_RenderPresent(renderer.get());
+      shown = print;
+      redraw = false;
+    }
+
+    // Keep to 60 frames a second (vsync may be missing, and skipped frames do
+    // not wait for it), waking early for input.
+    double spent = seconds(frameStart, SDL_GetPerformanceCounter());
+    if (spent < kFrameSeconds)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((kFrameSeconds - spent) * 1000));
+  }
+}
+
+}  // namespace lumeno::desktop

@@ -1,0 +1,133 @@
+// text_mode.cpp: the game in a terminal, read line by line, in real time.
+#include <poll.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "desktop/frontends.h"
+#include "desktop/run_common.h"
+#include "desktop/text/text_view.h"
+#include "platform/utf.h"
+
+namespace lumeno::desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class TextSession {
+ public:
+  explicit TextSession(const RunContext& context) : game_(context), last_(Clock::now()) {}
+
+  int run() {
+    std::fputs(textHelp(), stdout);
+    game_.start();
+    show();
+    std::string pending;  // bytes of a line still being typed
+    bool eof = false;
+    while (true) {
+      // Time goes on while the player thinks: wake every 100 ms to tick.
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      int ready = poll(&in, 1, 100);
+      tick();
+      if (ready > 0) {
+        char buf[4096];
+        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n > 0) {
+          pending.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+          eof = true;
+        }
+      } else if (ready < 0 && errno != EINTR) {
+        eof = true;
+      }
+      for (auto nl = pending.find('\n'); nl != std::string::npos; nl = pending.find('\n')) {
+        std::string line = pending.substr(0, nl);
+        pending.erase(0, nl + 1);
+        if (!handle(line)) return 0;
+      }
+      if (eof) {
+        if (!pending.empty()) handle(pending);
+        show();
+        return 0;
+      }
+      show();
+    }
+  }
+
+ private:
+  void tick() {
+    auto now = Clock::now();
+    double seconds = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    game_.engine().frame(static_cast<float>(seconds));
+  }
+
+  // Prints the screen when it differs from what the player last saw.
+  const TextView& show() {
+    view_ = formatView(game_.engine().screenName(), game_.engine().drawRoots());
+    if (view_.text != printed_) {
+      std::fputs(("\n" + view_.text).c_str(), stdout);
+      std::fflush(stdout);
+      printed_ = view_.text;
+    }
+    return view_;
+  }
+
+  void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  }
+
+  // Returns false when the player asked to quit.
+  bool handle(const std::string& line) {
+    const TextView& view = show();  // numbers refer to what is on screen now
+    TextCommand cmd = parseTextCommand(line);
+    platform::Engine& engine = game_.engine();
+    switch (cmd.kind) {
+      case TextCommand::Kind::None: break;
+      case TextCommand::Kind::Quit: return false;
+      case TextCommand::Kind::Help: say(textHelp()); break;
+      case TextCommand::Kind::Invalid: say(cmd.text); break;
+      case TextCommand::Kind::Press:
+        if (cmd.number < 1 || static_cast<std::size_t>(cmd.number) > view.buttons.size()) {
+          say("no button " + line + " on this screen");
+        } else {
+          engine.queuePress(*view.buttons[static_cast<std::size_t>(cmd.number) - 1]);
+          engine.pumpInput();
+        }
+        break;
+      case TextCommand::Kind::Type:
+        if (!view.input) {
+          say("there is no text input on this screen");
+        } else {
+          view.input->text.clear();
+          view.input->typeText(platform::u16(cmd.text));
+        }
+        break;
+      case TextCommand::Kind::Wait: {
+        constexpr double kStep = 1.0 / 60;
+        for (double left = cmd.seconds; left > 1e-9; left -= kStep)
+          engine.frame(static_cast<float>(std::min(left, kStep)));
+        last_ = Clock::now();
+        break;
+      }
+    }
+    return true;
+  }
+
+  DesktopGame game_;
+  Clock::time_point last_;
+  TextView view_;
+  std::string printed_;
+};
+
+}  // namespace
+
+int runText(const RunContext& context) { return TextSession(context).run(); }
+
+}  // namespace lumeno::desktop

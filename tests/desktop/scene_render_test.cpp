@@ -1,0 +1,349 @@
+// Fixture screens drawn by the software renderer: what a player would see.
+#if defined(LUMENO_WITH_SDL)
+
+#include "desktop/sdl/scene_renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "desktop/desktop_fixture.h"
+#include "desktop/sdl/offscreen.h"
+#include "driver/headless.h"
+
+namespace lumeno::desktop {
+namespace {
+
+using testing::countColour;
+using testing::countPixels;
+using testing::fontPack;
+using testing::pixel;
+using testing::Rgb;
+using testing::screenJson;
+
+constexpr Rgb kBackground{0x10, 0x20, 0x30};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+class SceneRender : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::useNoDisplay(); }
+
+  // Opens the screen in a driver with no controllers and draws it at w x h.
+  // The fixture keeps the pack, which the driver and the renderer read from.
+  SDL_Surface* render(platform::ResourcePack pack, const std::string& screen, int w = 540,
+                      int h = 960, const DrawState& state = {}) {
+    canvas_.reset();
+    game_.reset();
+    pack_ = std::move(pack);
+    game_ = std::make_unique<driver::Headless>(pack_, std::string(),
+                                               [](platform::ControllerRegistry&) {});
+    game_->open(screen);
+    canvas_ = std::make_unique<Offscreen>(
+        pack_, w, h, [this](const std::string& line) { log_.push_back(line); });
+    return canvas_->draw(game_->engine(), state);
+  }
+
+  int notBackground(SDL_Surface* s, int x, int y, int w, int h) {
+    return countPixels(s, x, y, w, h, [](Rgb p) { return !(p == kBackground); });
+  }
+
+  platform::ResourcePack pack_;
+  std::unique_ptr<driver::Headless> game_;
+  std::unique_ptr<Offscreen> canvas_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(SceneRender, LabelTextLeavesInkInItsRectOnly) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Hello", "kind": "label", "rect": [20, 100, 500, 80], "text": "Olá, maçã", "fontSize": 40},
+    {"name": "Blank", "kind": "label", "rect": [20, 400, 500, 80], "text": "", "fontSize": 40})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_GT(notBackground(s, 20, 100, 500, 80), 500);
+  EXPECT_EQ(notBackground(s, 20, 400, 500, 80), 0);
+  EXPECT_EQ(notBackground(s, 0, 200, 540, 180), 0);
+}
+
+TEST_F(SceneRender, TextAlignsLeftCentreAndRight) {
+  // The same word in three rows, each aligned differently in a wide rect.
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "L", "kind": "label", "rect": [0, 100, 540, 60], "text": "ab", "align": "left"},
+    {"name": "C", "kind": "label", "rect": [0, 200, 540, 60], "text": "ab", "align": "center"},
+    {"name": "R", "kind": "label", "rect": [0, 300, 540, 60], "text": "ab", "align": "right"})")}});
+  SDL_Surface* s = render(pack, "S");
+  auto inkIn = [&](int y, int x0, int x1) { return notBackground(s, x0, y, x1 - x0, 60); };
+  EXPECT_GT(inkIn(100, 0, 100), 0);
+  EXPECT_EQ(inkIn(100, 180, 540), 0);
+  EXPECT_GT(inkIn(200, 220, 320), 0);
+  EXPECT_EQ(inkIn(200, 0, 180) + inkIn(200, 360, 540), 0);
+  EXPECT_GT(inkIn(300, 440, 540), 0);
+  EXPECT_EQ(inkIn(300, 0, 360), 0);
+}
+
+TEST_F(SceneRender, LongTextWrapsInsideItsWidth) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Long", "kind": "label", "rect": [100, 100, 200, 400], "fontSize": 24, "align": "left",
+     "text": "uma frase comprida que precisa de várias linhas para caber"})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(notBackground(s, 0, 0, 100, 960) + notBackground(s, 300, 0, 240, 960), 0);
+  // Several lines: ink spread over more than three line heights.
+  int rowsWithInk = 0;
+  for (int y = 100; y < 500; ++y)
+    if (notBackground(s, 100, y, 200, 1) > 0) ++rowsWithInk;
+  EXPECT_GT(rowsWithInk, 3 * 24);
+}
+
+TEST_F(SceneRender, HiddenPanelDrawsNothing) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Shut", "kind": "panel", "rect": [0, 0, 540, 960], "background": "#FF0000", "visible": false,
+     "children": [{"name": "Inside", "kind": "label", "rect": [0, 0, 540, 100], "text": "x"}]})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(notBackground(s, 0, 0, 540, 960), 0);
+
+  game_->element("Shut").setActive(true);
+  canvas_->draw(game_->engine());
+  EXPECT_EQ(pixel(s, 270, 480), kRed);
+}
+
+TEST_F(SceneRender, LaterPanelCoversEarlierAndChildrenDrawOverParents) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Under", "kind": "panel", "rect": [0, 0, 300, 300], "background": "#FF0000",
+     "children": [{"name": "Child", "kind": "panel", "rect": [0, 0, 50, 50], "background": "#00FF00"}]},
+    {"name": "Over", "kind": "panel", "rect": [100, 100, 300, 300], "background": "#0000FF"})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(pixel(s, 50, 150), kRed);             // only the first panel
+  EXPECT_EQ(pixel(s, 200, 200), kBlue);           // both: the later one wins
+  EXPECT_EQ(pixel(s, 350, 350), kBlue);           // only the second
+  EXPECT_EQ(pixel(s, 25, 25), (Rgb{0, 255, 0}));  // the child over its parent
+}
+
+TEST_F(SceneRender, RoundedCornersStayEmpty) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Card", "kind": "panel", "rect": [100, 100, 200, 200], "background": "#FF0000", "radius": 40})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(pixel(s, 101, 101), kBackground);
+  EXPECT_EQ(pixel(s, 298, 298), kBackground);
+  EXPECT_EQ(pixel(s, 200, 200), kRed);
+  EXPECT_EQ(pixel(s, 200, 101), kRed);  // the straight edge is filled
+}
+
+TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
+  struct Case {
+    const char* rect;  // wide bars fill from the left, tall ones from the bottom
+    float fill;
+    bool fromLeft;
+  };
+  const Case cases[] = {
+      {"[100, 100, 300, 60]", 0.5f, true},  {"[100, 100, 300, 60]", 0.25f, true},
+      {"[200, 100, 60, 300]", 0.5f, false}, {"[200, 100, 60, 300]", 1.0f, false},
+      {"[200, 100, 60, 300]", 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rect) + " fill " + std::to_string(c.fill));
+    auto pack = fontPack(
+        {{"S", screenJson(std::string(R"({"name": "Gauge", "kind": "image", "rect": )") + c.rect +
+                          R"(, "image": "art/red", "fill": )" + std::to_string(c.fill) + "}")}});
+    pack.put("art/red", testing::solidSvg("#FF0000"));
+    SDL_Surface* s = render(pack, "S");
+    auto& e = game_->element("Gauge");
+    int x = static_cast<int>(e.rect.x), y = static_cast<int>(e.rect.y);
+    int w = static_cast<int>(e.rect.w), h = static_cast<int>(e.rect.h);
+    int red = countColour(s, x, y, w, h, kRed);
+    EXPECT_NEAR(red, c.fill * static_cast<float>(w * h), 0.03 * w * h);
+    EXPECT_EQ(notBackground(s, 0, 0, 540, y) + notBackground(s, 0, y + h, 540, 960 - y - h), 0);
+    if (c.fill > 0 && c.fill < 1) {
+      // The filled part is the start of the gauge: left end or bottom end.
+      if (c.fromLeft) {
+        EXPECT_EQ(pixel(s, x + 2, y + h / 2), kRed);
+        EXPECT_EQ(pixel(s, x + w - 3, y + h / 2), kBackground);
+      } else {
+        EXPECT_EQ(pixel(s, x + w / 2, y + h - 3), kRed);
+        EXPECT_EQ(pixel(s, x + w / 2, y + 2), kBackground);
+      }
+    }
+  }
+}
+
+TEST_F(SceneRender, RotationTurnsArtAnticlockwiseAboutItsCentre) {
+  // A tall bar, red above and blue below, turned a quarter: a wide bar through
+  // the same centre with its top, the red half, now on the left.
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Bar", "kind": "image", "rect": [250, 380, 40, 200], "image": "art/bar", "rotation": 90})")}});
+  pack.put("art/bar", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="200">)"
+                      R"(<rect width="40" height="100" fill="#FF0000"/>)"
+                      R"(<rect y="100" width="40" height="100" fill="#0000FF"/></svg>)");
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(pixel(s, 190, 480), kRed);
+  EXPECT_EQ(pixel(s, 350, 480), kBlue);
+  EXPECT_EQ(pixel(s, 270, 400), kBackground);
+  EXPECT_EQ(pixel(s, 270, 560), kBackground);
+}
+
+TEST_F(SceneRender, PngArtAndImageTint) {
+  // A white PNG made here, tinted blue by the image's colour.
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(white, nullptr, SDL_MapRGB(white->format, 255, 255, 255));
+  std::vector<char> bytes(64 * 1024);
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  ASSERT_EQ(IMG_SavePNG_RW(white, out, 0), 0) << IMG_GetError();
+  auto size = static_cast<std::size_t>(SDL_RWtell(out));
+  SDL_RWclose(out);
+  SDL_FreeSurface(white);
+
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Tile", "kind": "image", "rect": [100, 100, 100, 100], "image": "art/white", "color": "#0000FF"})")}});
+  pack.put("art/white", std::string(bytes.data(), size));
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(countColour(s, 100, 100, 100, 100, kBlue), 100 * 100);
+}
+
+TEST_F(SceneRender, MissingOrBrokenArtDrawsNothingAndIsLoggedOnce) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Lost", "kind": "image", "rect": [0, 0, 200, 200], "image": "art/none"},
+    {"name": "Broken", "kind": "image", "rect": [0, 300, 200, 200], "image": "art/broken"})")}});
+  pack.put("art/broken", "not an image at all");
+  SDL_Surface* s = render(pack, "S");
+  canvas_->draw(game_->engine());
+  EXPECT_EQ(notBackground(s, 0, 0, 540, 960), 0);
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[0].find("art/none"), std::string::npos);
+  EXPECT_NE(log_[1].find("art/broken"), std::string::npos);
+}
+
+TEST_F(SceneRender, ButtonFeedbackAndFocusRing) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Go", "kind": "button", "rect": [170, 430, 200, 100], "background": "#808080"})")}});
+  render(pack, "S");
+  platform::Element& go = game_->element("Go");
+  auto centre = [&](const DrawState& st) {
+    return pixel(canvas_->draw(game_->engine(), st), 190, 440);
+  };
+  auto edge = [&](const DrawState& st) {
+    return pixel(canvas_->draw(game_->engine(), st), 168, 480);
+  };
+
+  Rgb plain = centre({});
+  Rgb hovered = centre({.hovered = &go});
+  Rgb pressed = centre({.hovered = &go, .pressed = &go});
+  EXPECT_EQ(plain, (Rgb{128, 128, 128}));
+  EXPECT_GT(hovered.r, plain.r);
+  EXPECT_LT(pressed.r, plain.r);
+
+  EXPECT_EQ(edge({.focused = &go, .focusRing = false}), kBackground);
+  EXPECT_NE(edge({.focused = &go, .focusRing = true}), kBackground);
+}
+
+TEST_F(SceneRender, TextInputShowsContentsCaretAndFocus) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Word", "kind": "input", "rect": [70, 400, 400, 80], "background": "#FFFFFF",
+     "color": "#000000", "fontSize": 32, "align": "left"})")}});
+  render(pack, "S");
+  platform::Element& word = game_->element("Word");
+  auto dark = [](Rgb p) { return p.r < 128; };
+  auto inkInBox = [&](const DrawState& st) {
+    return countPixels(canvas_->draw(game_->engine(), st), 70, 400, 400, 80, dark);
+  };
+  EXPECT_EQ(inkInBox({}), 0);
+  int caretOnly = inkInBox({.focused = &word, .caretOn = true});
+  EXPECT_GT(caretOnly, 0);
+  EXPECT_EQ(inkInBox({.focused = &word, .caretOn = false}), 0);  // the blink's off phase
+
+  word.typeText(u"maçã");
+  EXPECT_GT(inkInBox({}), caretOnly);
+  // Focused: a ring just outside the box.
+  EXPECT_EQ(pixel(canvas_->draw(game_->engine(), {}), 68, 440), kBackground);
+  EXPECT_NE(pixel(canvas_->draw(game_->engine(), {.focused = &word}), 68, 440), kBackground);
+
+  // Text longer than the box keeps its end in view and never spills out.
+  word.text.clear();
+  word.typeText(u"palavramuitomuitomuitolongaquenaocabe");
+  SDL_Surface* s = canvas_->draw(game_->engine(), {});
+  EXPECT_EQ(notBackground(s, 0, 400, 68, 80) + notBackground(s, 472, 400, 68, 80), 0);
+  EXPECT_GT(countPixels(s, 400, 400, 70, 80, dark), 0);
+}
+
+TEST_F(SceneRender, LetterboxKeepsTheCanvasAspect) {
+  struct Case {
+    int w, h;
+    int barLeft, barTop;  // expected bar sizes, in pixels
+  };
+  const Case cases[] = {
+      {1080, 1920, 0, 0},   // exactly twice the canvas: no bars
+      {1600, 900, 546, 0},  // wide: bars left and right
+      {540, 1200, 0, 120},  // taller than the canvas: bars above and below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto pack = fontPack({{"S", screenJson(R"(
+      {"name": "TopLeft", "kind": "panel", "rect": [0, 0, 270, 480], "background": "#FF0000"})")}});
+    SDL_Surface* s = render(pack, "S", c.w, c.h);
+    const Viewport& v = canvas_->scene().viewport();
+    EXPECT_NEAR(v.width / v.height, 540.0 / 960.0, 1e-4);
+    EXPECT_NEAR(v.offsetX, c.barLeft, 1.0);
+    EXPECT_NEAR(v.offsetY, c.barTop, 1.0);
+    if (c.barLeft > 0) {
+      EXPECT_EQ(pixel(s, c.barLeft / 2, c.h / 2), kBlack);
+    }
+    if (c.barTop > 0) {
+      EXPECT_EQ(pixel(s, c.w / 2, c.barTop / 2), kBlack);
+    }
+    // The red quarter sits in the canvas's top-left quarter, the rest is the screen's background.
+    int left = static_cast<int>(v.offsetX), top = static_cast<int>(v.offsetY);
+    int qw = static_cast<int>(v.width / 2), qh = static_cast<int>(v.height / 2);
+    EXPECT_EQ(pixel(s, left + 2, top + 2), kRed);
+    EXPECT_EQ(pixel(s, left + qw - 3, top + qh - 3), kRed);
+    EXPECT_EQ(pixel(s, left + qw + 3, top + qh + 3), kBackground);
+    EXPECT_EQ(pixel(s, c.w - 1 - left - 2, c.h - 1 - top - 2), kBackground);
+  }
+}
+
+TEST_F(SceneRender, TextScalesWithTheOutput) {
+  // Font sizes are in canvas units: twice the output, twice the glyph height.
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Word", "kind": "label", "rect": [0, 400, 540, 100], "text": "IIII", "fontSize": 60,
+     "color": "#FFFFFF"})",
+                                         "#000000")}});
+  auto inkRows = [](SDL_Surface* s) {
+    int rows = 0;
+    for (int y = 0; y < s->h; ++y)
+      if (countPixels(s, 0, y, s->w, 1, [](Rgb p) { return p.r > 128; }) > 0) ++rows;
+    return rows;
+  };
+  int small = inkRows(render(pack, "S", 540, 960));
+  int large = inkRows(render(pack, "S", 1080, 1920));
+  EXPECT_NEAR(large, 2 * small, 3);
+}
+
+TEST(DrawFingerprint, ChangesWithWhatIsDrawnOnly) {
+  platform::ResourcePack pack;
+  pack.put("screens/S", screenJson(R"(
+    {"name": "A", "kind": "label", "rect": [0, 0, 100, 40], "text": "a"},
+    {"name": "B", "kind": "panel", "rect": [0, 50, 100, 40]})"));
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("S");
+  auto print = [&](const DrawState& st = {}) {
+    return drawFingerprint(&game.engine().screen()->layout, game.engine().drawRoots(), st);
+  };
+  std::uint64_t base = print();
+  EXPECT_EQ(print(), base);
+  game.advance(1.0);
+  EXPECT_EQ(print(), base);  // time alone changes nothing on this screen
+
+  game.element("A").text = u"b";
+  EXPECT_NE(print(), base);
+  game.element("A").text = u"a";
+  EXPECT_EQ(print(), base);
+  game.element("B").setActive(false);
+  EXPECT_NE(print(), base);
+  game.element("B").setActive(true);
+  game.element("B").background.a = 10;
+  EXPECT_NE(print(), base);
+  game.element("B").background.a = 0;
+  EXPECT_NE(print({.caretOn = true}), base);
+  EXPECT_NE(print({.hovered = &game.element("B")}), base);
+}
+
+}  // namespace
+}  // namespace lumeno::desktop
+
+#endif

@@ -1,0 +1,134 @@
+// The text mode's view of a screen and its command line.
+#include "desktop/text/text_view.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop/desktop_fixture.h"
+#include "driver/headless.h"
+
+namespace lumeno::desktop {
+namespace {
+
+using testing::screenJson;
+
+platform::ResourcePack viewPack() {
+  // Layout order differs from reading order on purpose.
+  platform::ResourcePack pack;
+  pack.put("screens/Fixture", screenJson(R"(
+    {"name": "Bottom", "kind": "label", "rect": [20, 800, 500, 40], "text": "Bottom"},
+    {"name": "TopRight", "kind": "label", "rect": [300, 100, 200, 40], "text": "Top right"},
+    {"name": "TopLeft", "kind": "label", "rect": [20, 100, 200, 40], "text": "Top left"},
+    {"name": "Middle", "kind": "label", "rect": [20, 200, 500, 80], "text": "Middle\nsecond line"},
+    {"name": "Empty", "kind": "label", "rect": [20, 250, 500, 40], "text": ""},
+    {"name": "Secret", "kind": "label", "rect": [20, 260, 500, 40], "text": "hidden", "visible": false},
+    {"name": "Popup", "kind": "panel", "rect": [0, 0, 540, 960], "visible": false, "children": [
+      {"name": "PopupText", "kind": "label", "rect": [20, 20, 500, 40], "text": "in a hidden panel"},
+      {"name": "PopupClose", "kind": "button", "rect": [20, 60, 100, 40], "text": "Close"}]},
+    {"name": "Settings", "kind": "button", "rect": [20, 600, 100, 40]},
+    {"name": "PlayNow", "kind": "button", "rect": [20, 500, 300, 60], "children": [
+      {"name": "PlayWord2", "kind": "label", "rect": [160, 510, 100, 40], "text": "agora"},
+      {"name": "PlayWord1", "kind": "label", "rect": [30, 510, 100, 40], "text": "Jogar"}]},
+    {"name": "Play", "kind": "button", "rect": [20, 300, 300, 60], "text": "Play"},
+    {"name": "Word", "kind": "input", "rect": [20, 700, 500, 60], "text": "casa"},
+    {"name": "Other", "kind": "input", "rect": [20, 720, 500, 60], "visible": false}
+  )"));
+  pack.put("screens/Bare", screenJson(R"(
+    {"name": "Only", "kind": "label", "rect": [0, 0, 100, 40], "text": "Olá"},
+    {"name": "Gone", "kind": "button", "rect": [0, 50, 100, 40], "text": "Gone", "visible": false}
+  )"));
+  return pack;
+}
+
+TEST(TextView, ListsWhatIsShownInReadingOrder) {
+  auto pack = viewPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Fixture");
+  TextView view = formatView(game.screenName(), game.engine().drawRoots());
+  EXPECT_EQ(view.text,
+            "== Fixture ==\n"
+            "Top left\n"
+            "Top right\n"
+            "Middle\n"
+            "  second line\n"
+            "Bottom\n"
+            "[1] Play\n"
+            "[2] Jogar agora\n"
+            "[3] Settings\n"
+            "> Word: casa\n");
+  ASSERT_EQ(view.buttons.size(), 3u);
+  EXPECT_EQ(view.buttons[0]->name(), "Play");
+  EXPECT_EQ(view.buttons[1]->name(), "PlayNow");
+  EXPECT_EQ(view.buttons[2]->name(), "Settings");
+  ASSERT_NE(view.input, nullptr);
+  EXPECT_EQ(view.input->name(), "Word");
+}
+
+TEST(TextView, FollowsVisibilityChanges) {
+  auto pack = viewPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Fixture");
+  game.element("Popup").setActive(true);
+  game.element("Word").setActive(false);
+  TextView view = formatView(game.screenName(), game.engine().drawRoots());
+  EXPECT_NE(view.text.find("in a hidden panel\n"), std::string::npos) << view.text;
+  EXPECT_NE(view.text.find("[1] Close\n"), std::string::npos) << view.text;
+  EXPECT_EQ(view.input, nullptr);
+  EXPECT_EQ(view.text.find("> "), std::string::npos) << view.text;
+}
+
+TEST(TextView, ScreenWithoutButtonsOrInput) {
+  auto pack = viewPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Bare");
+  TextView view = formatView(game.screenName(), game.engine().drawRoots());
+  EXPECT_EQ(view.text, "== Bare ==\nOlá\n");
+  EXPECT_TRUE(view.buttons.empty());
+  EXPECT_EQ(view.input, nullptr);
+}
+
+TEST(TextCommandLine, ReadsEachKindOfLine) {
+  using K = TextCommand::Kind;
+  struct Case {
+    const char* line;
+    K kind;
+    int number;
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", K::None, 0, 0, ""},
+      {"   ", K::None, 0, 0, ""},
+      {"2", K::Press, 2, 0, ""},
+      {"12\r", K::Press, 12, 0, ""},
+      {"99999999999", K::Press, 0, 0, ""},  // too long to be a button: presses none
+      {"casa", K::Type, 0, 0, "casa"},
+      {"maçã verde", K::Type, 0, 0, "maçã verde"},
+      {"2a", K::Type, 0, 0, "2a"},
+      {"/type 42", K::Type, 0, 0, "42"},
+      {"/type /x", K::Type, 0, 0, "/x"},
+      {"/wait 2.5", K::Wait, 0, 2.5, ""},
+      {"/wait 0", K::Wait, 0, 0, ""},
+      {"/quit", K::Quit, 0, 0, ""},
+      {"/help", K::Help, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TextCommand cmd = parseTextCommand(c.line);
+    EXPECT_EQ(cmd.kind, c.kind);
+    EXPECT_EQ(cmd.number, c.number);
+    EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+    EXPECT_EQ(cmd.text, c.text);
+  }
+}
+
+TEST(TextCommandLine, RefusesBadCommands) {
+  for (const char* line : {"/wait", "/wait soon", "/wait -1", "/wait 1e9", "/wait nan", "/jump"}) {
+    SCOPED_TRACE(line);
+    TextCommand cmd = parseTextCommand(line);
+    EXPECT_EQ(cmd.kind, TextCommand::Kind::Invalid);
+    EXPECT_FALSE(cmd.text.empty());
+  }
+}
+
+}  // namespace
+}  // namespace lumeno::desktop

@@ -1,0 +1,249 @@
+// Pointer, touch and keyboard rules of the window, fed with made-up SDL events.
+#if defined(LUMENO_WITH_SDL)
+
+#include "desktop/sdl/window_input.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "desktop/desktop_fixture.h"
+#include "desktop/sdl/scene_queries.h"
+#include "driver/headless.h"
+
+namespace lumeno::desktop {
+namespace {
+
+using testing::screenJson;
+
+// Buttons and a text input, with a dialog that can cover them.
+platform::ResourcePack inputPack() {
+  platform::ResourcePack pack;
+  pack.put("screens/Play", screenJson(R"(
+    {"name": "Word", "kind": "input", "rect": [20, 100, 500, 80], "maxLength": 6},
+    {"name": "Ok", "kind": "button", "rect": [20, 300, 240, 80], "children": [
+      {"name": "OkCaption", "kind": "label", "rect": [40, 310, 200, 60], "text": "Ok"}]},
+    {"name": "Hint", "kind": "button", "rect": [280, 300, 240, 80], "text": "Hint"},
+    {"name": "Later", "kind": "button", "rect": [20, 400, 240, 80], "text": "Later", "visible": false},
+    {"name": "Dialog", "kind": "panel", "rect": [0, 250, 540, 300], "background": "#000000C0",
+     "visible": false, "children": [
+      {"name": "DialogFechar", "kind": "button", "rect": [200, 450, 140, 60]},
+      {"name": "DialogText", "kind": "label", "rect": [0, 260, 540, 60], "text": "Pausa"}]}
+  )"));
+  pack.put("screens/Next", screenJson(R"(
+    {"name": "Deco", "kind": "panel", "rect": [0, 0, 540, 100], "background": "#FFFFFF"},
+    {"name": "Name", "kind": "input", "rect": [20, 500, 500, 80]},
+    {"name": "Close", "kind": "button", "rect": [20, 700, 100, 60]}
+  )"));
+  return pack;
+}
+
+class WindowInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_.open("Play");
+    for (const char* name : {"Ok", "Hint", "Later", "DialogFechar"})
+      game_.element(name).addPressHandler([this, name] { presses_.push_back(name); });
+    input_.refresh(engine());
+  }
+
+  platform::Engine& engine() { return game_.engine(); }
+
+  void send(const SDL_Event& e) {
+    input_.handle(e, engine(), viewport_, scaleX_, scaleY_, 0);
+    engine().pumpInput();
+  }
+  void click(int x, int y) { clickFromTo(x, y, x, y); }
+  void clickFromTo(int x0, int y0, int x1, int y1) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x0;
+    e.button.y = y0;
+    send(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.x = x1;
+    e.button.y = y1;
+    send(e);
+  }
+  void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    send(e);
+  }
+  void text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    send(e);
+  }
+
+  platform::ResourcePack pack_ = inputPack();
+  driver::Headless game_{pack_, std::string(), [](platform::ControllerRegistry&) {}};
+  WindowInput input_;
+  Viewport viewport_ = fitCanvas(540, 960, 540, 960);
+  float scaleX_ = 1, scaleY_ = 1;
+  std::vector<std::string> presses_;
+};
+
+TEST_F(WindowInputTest, ClicksPressTheButtonUnderThePointer) {
+  click(140, 340);  // on the caption label inside Ok
+  click(400, 340);
+  click(140, 440);  // where the hidden button would be
+  click(10, 600);   // nothing there
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Ok", "Hint"}));
+}
+
+TEST_F(WindowInputTest, ReleasingElsewhereCancelsTheClick) {
+  clickFromTo(140, 340, 400, 340);
+  clickFromTo(140, 340, 140, 700);
+  EXPECT_TRUE(presses_.empty());
+}
+
+TEST_F(WindowInputTest, AnOpenDialogKeepsClicksOffWhatIsBeneath) {
+  game_.element("Dialog").setActive(true);
+  input_.refresh(engine());
+  click(140, 340);  // Ok lies under the dialog's panel
+  click(270, 480);  // the dialog's own button
+  EXPECT_EQ(presses_, (std::vector<std::string>{"DialogFechar"}));
+}
+
+TEST_F(WindowInputTest, HighDensityPointerIsScaledToThePixels) {
+  // A 540 x 960 window whose renderer has twice as many pixels each way.
+  viewport_ = fitCanvas(540, 960, 1080, 1920);
+  scaleX_ = scaleY_ = 2;
+  click(400, 340);
+  // A wide window: the canvas sits between bars and the pointer is shifted back.
+  viewport_ = fitCanvas(540, 960, 1600, 960);
+  scaleX_ = scaleY_ = 1;
+  click(530 + 140, 340);
+  click(140, 340);  // in the bar
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Hint", "Ok"}));
+}
+
+TEST_F(WindowInputTest, TypingGoesToTheFirstInputWithAccents) {
+  ASSERT_EQ(input_.focused(), &game_.element("Word"));
+  text("c");
+  text("ç");
+  text("ã");
+  text("ê");
+  EXPECT_EQ(game_.text("Word"), u"cçãê");
+  key(SDLK_BACKSPACE);
+  EXPECT_EQ(game_.text("Word"), u"cçã");
+  text("abcdef");  // the input's maxLength stops it at six
+  EXPECT_EQ(game_.text("Word"), u"cçãabc");
+}
+
+TEST_F(WindowInputTest, EnterPressesOk) {
+  text("casa");
+  key(SDLK_RETURN);
+  key(SDLK_KP_ENTER);
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Ok", "Ok"}));
+  game_.element("Ok").setActive(false);
+  key(SDLK_RETURN);
+  EXPECT_EQ(presses_.size(), 2u);
+}
+
+TEST_F(WindowInputTest, TabMovesFocusAndEnterOrSpacePressIt) {
+  // Reading order: Word, Ok, Hint.
+  key(SDLK_TAB);
+  EXPECT_EQ(input_.focused(), &game_.element("Ok"));
+  key(SDLK_TAB);
+  EXPECT_EQ(input_.focused(), &game_.element("Hint"));
+  EXPECT_TRUE(input_.drawState(0).focusRing);
+  key(SDLK_RETURN);
+  key(SDLK_SPACE);
+  text(" ");  // the text event that comes with Space types nothing now
+  EXPECT_EQ(game_.text("Word"), u"");
+  key(SDLK_TAB);
+  EXPECT_EQ(input_.focused(), &game_.element("Word"));
+  key(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(input_.focused(), &game_.element("Hint"));
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Hint", "Hint"}));
+}
+
+TEST_F(WindowInputTest, EscapePressesTheTopmostPanelsCloseButton) {
+  key(SDLK_ESCAPE);  // no dialog: the screen's own Ok
+  game_.element("Dialog").setActive(true);
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Ok", "DialogFechar"}));
+}
+
+TEST_F(WindowInputTest, FocusFollowsScreensAndVisibility) {
+  key(SDLK_TAB);
+  ASSERT_EQ(input_.focused(), &game_.element("Ok"));
+  game_.element("Ok").setActive(false);
+  input_.refresh(engine());
+  EXPECT_EQ(input_.focused(), &game_.element("Word"));
+
+  game_.open("Next");
+  input_.refresh(engine());
+  EXPECT_EQ(input_.focused(), &game_.element("Name"));
+  text("Zé");
+  EXPECT_EQ(game_.text("Name"), u"Zé");
+  // Hover and press state of the old screen is gone, not dangling.
+  DrawState s = input_.drawState(0);
+  EXPECT_EQ(s.hovered, nullptr);
+  EXPECT_EQ(s.pressed, nullptr);
+}
+
+TEST_F(WindowInputTest, CaretBlinksInRealTimeAndShowsAfterTyping) {
+  EXPECT_TRUE(input_.drawState(0.2).caretOn);
+  EXPECT_FALSE(input_.drawState(0.7).caretOn);
+  EXPECT_TRUE(input_.drawState(1.2).caretOn);
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "a", sizeof e.text.text);
+  input_.handle(e, engine(), viewport_, 1, 1, 0.7);
+  EXPECT_TRUE(input_.drawState(0.8).caretOn);
+}
+
+// ---- the tree queries underneath ----
+
+TEST(SceneQueries, PointerTargetsAndEscape) {
+  platform::ResourcePack pack = inputPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Play");
+  Roots roots = game.engine().drawRoots();
+  EXPECT_EQ(pointerTarget(roots, 140, 340), &game.element("Ok"));  // the label lets it through
+  EXPECT_EQ(buttonAt(roots, 400, 340), &game.element("Hint"));
+  EXPECT_EQ(buttonAt(roots, 140, 120), nullptr);  // the input is no button
+  EXPECT_EQ(pointerTarget(roots, 140, 120), &game.element("Word"));
+  EXPECT_EQ(buttonAt(roots, 300, 800), nullptr);
+  EXPECT_EQ(firstShownInput(roots), &game.element("Word"));
+  EXPECT_EQ(escapeButton(roots), &game.element("Ok"));
+
+  game.element("Dialog").setActive(true);
+  EXPECT_EQ(pointerTarget(roots, 140, 340), &game.element("Dialog"));
+  EXPECT_EQ(buttonAt(roots, 270, 480), &game.element("DialogFechar"));
+  EXPECT_EQ(escapeButton(roots), &game.element("DialogFechar"));
+
+  game.open("Next");
+  roots = game.engine().drawRoots();
+  EXPECT_EQ(escapeButton(roots), &game.element("Close"));
+  EXPECT_FALSE(inTree(roots, nullptr));
+  EXPECT_TRUE(inTree(roots, &game.element("Name")));
+}
+
+TEST(SceneQueries, FocusOrderWrapsBothWays) {
+  platform::ResourcePack pack = inputPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Play");
+  Roots roots = game.engine().drawRoots();
+  auto* word = &game.element("Word");
+  auto* ok = &game.element("Ok");
+  auto* hint = &game.element("Hint");
+  EXPECT_EQ(focusOrder(roots), (std::vector<platform::Element*>{word, ok, hint}));
+  EXPECT_EQ(nextFocus(roots, nullptr, false), word);
+  EXPECT_EQ(nextFocus(roots, nullptr, true), hint);
+  EXPECT_EQ(nextFocus(roots, hint, false), word);
+  EXPECT_EQ(nextFocus(roots, word, true), hint);
+  EXPECT_EQ(nextFocus(roots, ok, false), hint);
+}
+
+}  // namespace
+}  // namespace lumeno::desktop
+
+#endif
