@@ -79,6 +79,8 @@ void Headless::open(const std::string& screen) {
     engine_->requestScreen(screen);
   } catch (const platform::LayoutError& e) {
     throw DriverError(e.what());
+  } catch (const std::logic_error& e) {
+    throw DriverError(std::string("screen ") + screen + ": " + e.what());
   }
 }
 

@@ -269,17 +269,22 @@ void Engine::loadNow(const std::string& name) {
     if (e.sound && e.sound->playOnLoad) e.sound->play();
   });
   auto controllers = screen_->controllers;
+  // Handlers run nested so that a switch they request waits for them; the
+  // guard undoes the nesting even when a handler throws.
+  struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(d) { ++depth; }
+    ~Nested() { --depth; }
+  };
   for (auto& c : controllers) {
     if (onClosedScreen(*c)) break;
-    ++depth_;
+    Nested nested(depth_);
     c->onCreate();
-    --depth_;
   }
   for (auto& c : controllers) {
     if (onClosedScreen(*c)) break;
-    ++depth_;
+    Nested nested(depth_);
     c->onStart();
-    --depth_;
   }
 }
 

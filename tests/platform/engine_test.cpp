@@ -232,9 +232,13 @@ TEST_F(EngineTest, InvokingAnUnregisteredMethodIsAnError) {
   struct Bad : Controller {
     void onStart() override { invoke("Nope", 1.0); }
   };
-  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Bad"}]}]})"}});
+  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Bad"}]}]})"},
+                                 {"Main2", R"({"elements": [{"name": "Y"}]})"}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Bad>("Bad"); });
-  EXPECT_THROW(h.open("Main"), std::logic_error);
+  EXPECT_THROW(h.open("Main"), driver::DriverError);
+  // The engine is not left waiting: a later switch still happens.
+  h.open("Main2");
+  EXPECT_EQ(h.screenName(), "Main2");
 }
 
 TEST_F(EngineTest, HiddenButtonsIgnorePressesAndTheDriverSaysWhy) {

@@ -1,0 +1,58 @@
+// language.h: everything in which the Portuguese and the English twins differ.
+//
+// The level and word-check controllers are written once over one of these
+// profiles; each instantiation is its own class, with its own statics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/format.h"
+#include "state/player_data.h"
+
+namespace lumeno::play {
+
+struct Portuguese {
+  static constexpr std::int32_t state::PlayerData::*level = &state::PlayerData::Level_Br;
+  static constexpr std::int32_t state::PlayerData::*medal = &state::PlayerData::Medal_Br;
+  static constexpr state::Text state::PlayerData::*music = &state::PlayerData::Music_Br;
+
+  static constexpr const char* levelList = "ArquivoTxt/Portuguese/Palavras/Pl";
+  static constexpr const char* inappropriateList = "ArquivoTxt/Portuguese/Inaq/Inadequado";
+  static constexpr const char* dictionaryPrefix = "ArquivoTxt/Portuguese/Letras/";
+
+  static std::u16string formText(std::int32_t words) {
+    return u"Forme " + platform::formatInt(words) + u" palavras com:";
+  }
+  static constexpr const char16_t* levelPrefix = u"nivel:";
+  static std::u16string completeText(std::int32_t level) {
+    return u"Nível " + platform::formatInt(level) + u" completo!";
+  }
+};
+
+struct English {
+  static constexpr std::int32_t state::PlayerData::*level = &state::PlayerData::Level_Eua;
+  static constexpr std::int32_t state::PlayerData::*medal = &state::PlayerData::Medal_Eua;
+  static constexpr state::Text state::PlayerData::*music = &state::PlayerData::Music_Eua;
+
+  static constexpr const char* levelList = "ArquivoTxt/English/Words/WD";
+  static constexpr const char* inappropriateList = "ArquivoTxt/English/Inade/Inadequate";
+  static constexpr const char* dictionaryPrefix = "ArquivoTxt/English/Letters/";
+
+  static std::u16string formText(std::int32_t words) {
+    return u"Form " + platform::formatInt(words) + u" words with:";
+  }
+  static constexpr const char16_t* levelPrefix = u"level:";
+  static std::u16string completeText(std::int32_t level) {
+    return u"Level " + platform::formatInt(level) + u" complete!";
+  }
+};
+
+// The music and sound switch of a language: only "On" is on; "Off", empty and unset are off.
+template <class Lang>
+bool musicOn(const state::PlayerData& data) {
+  const state::Text& flag = data.*Lang::music;
+  return flag && *flag == u"On";
+}
+
+}  // namespace lumeno::play

@@ -1,0 +1,248 @@
+// word_check.cpp: judging a typed word, its feedback, and the level-complete sequence.
+#include "play/word_check.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/engine.h"
+#include "platform/format.h"
+#include "platform/utf.h"
+#include "play/letter_check.h"
+#include "play/level_rules.h"
+#include "play/word_list.h"
+#include "state/counters.h"
+
+namespace lumeno::play {
+
+namespace {
+
+constexpr double kFeedbackSeconds = 1.0;
+constexpr double kWinMusicDelay = 0.3;
+constexpr double kNextLevelPanelDelay = 1.8;
+
+// Half of a character: no resource name can hold it alone.
+bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+std::int32_t lengthOf(const std::u16string& word) {
+  return static_cast<std::int32_t>(
+      std::min<std::size_t>(word.size(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+template <class Lang>
+void WordCheck<Lang>::bind(platform::Binder& b) {
+  b.ref("Entrada", Entrada);
+  b.ref("Ok", Ok);
+  b.ref("ImgNextLevel", ImgNextLevel);
+  b.ref("ImageFundo1", ImageFundo1);
+  b.ref("ImageFundo2", ImageFundo2);
+  b.ref("ImageCompletedQuest", ImageCompletedQuest);
+  b.refs("Words", Words);
+  b.ref("Certo", Certo);
+  b.ref("Errado", Errado);
+  b.ref("InadequadoText", InadequadoText);
+  b.ref("JaFoi", JaFoi);
+  b.ref("Aguarde", Aguarde);
+  b.ref("TextNextLevel", TextNextLevel);
+  b.ref("TextMedal", TextMedal);
+  b.ref("CameraAudio", CameraAudio);
+  b.ref("Musica", Musica);
+}
+
+template <class Lang>
+void WordCheck<Lang>::onStart() {
+  gameControlData = state::PlayerData::gameControl.get();
+  gameControlNiveis = Level::gameControl.get();
+  gameControlQuest = rewards::Quest::gameControl.get();
+  if (!gameControlData)
+    throw std::logic_error(typeName() + ": no PlayerData yet; it lives on the first screen");
+  if (!gameControlNiveis)
+    throw std::logic_error(typeName() + ": its level controller is not on this screen");
+
+  Tr = kNot;
+  TT = kNot;
+  Ph = kNot;
+  Tr2 = kNot;
+  SoTravaJaFoi = kYes;
+  NumberActiveText = 0;
+
+  if (auto list = resources().text(Lang::inappropriateList)) {
+    words = splitWordList(*list);
+  } else {
+    // Judging goes on without it; nothing is inappropriate then.
+    words.clear();
+    system().debugLog(typeName() + ": no inappropriate-word list " + Lang::inappropriateList);
+  }
+
+  Ok->clearPressHandlers();
+  Ok->addPressHandler([this] { EventVerifyOk(); });
+}
+
+template <class Lang>
+void WordCheck<Lang>::EventVerifyOk() {
+  Level& level = *gameControlNiveis;
+  level.PlaySound();
+
+  const std::u16string& mainWord = Level::PassaPalavra;
+  LetrasPrincipais = mainWord;
+  const std::u16string mainLower = system().toLower(mainWord);
+
+  // The slot shows the word as typed; every comparison uses it in lower case.
+  const std::u16string typed = Entrada->text;
+  WordInput = system().toLower(typed);
+
+  for (const std::u16string& entry : words) {
+    if (entry != WordInput) continue;
+    showWithSound(*InadequadoText);
+    hideLater("EventInadequadoText", *InadequadoText);
+    Ph = kYes;
+  }
+  if (Ph == kYes) {
+    endOfPress();
+    return;
+  }
+
+  for (const std::u16string& found : ClearWord) {
+    if (found.empty() || found != WordInput) continue;
+    showWithSound(*JaFoi);
+    hideLater("EventJaFoi", *JaFoi);
+    SoTravaJaFoi = kNot;
+  }
+
+  if (SoTravaJaFoi != kNot) {
+    if (WordInput.empty()) {  // no verdict for an empty word
+      endOfPress();
+      return;
+    }
+
+    Letras = WordInput;
+    OneWord = WordInput.front();
+    WordSpellChecker = spellCheck(LetrasPrincipais, Letras);
+    const bool spelled = WordSpellChecker == WordInput;
+
+    if (WordInput == mainLower) {
+      TT = kNot;
+    } else {
+      Tr2 = kYes;
+    }
+
+    if (Tr2 == kYes) {
+      // Looked up in the pack by exact name; a typed "/" or "." names nothing.
+      std::optional<std::u16string> list;
+      if (!isSurrogate(OneWord))
+        list = resources().text(Lang::dictionaryPrefix + platform::u8(std::u16string(1, OneWord)));
+      if (!list) {  // no list, no verdict
+        endOfPress();
+        return;
+      }
+      const std::vector<std::u16string> dictionary = splitWordList(*list);
+      Aguarde->setActive(false);
+      // Every equal entry counts, so a word listed twice is paid twice.
+      for (const std::u16string& entry : dictionary)
+        if (spelled && entry == WordSpellChecker && WordSpellChecker != mainWord) accept();
+    }
+
+    if (TT != kYes) {
+      Errado->setActive(true);
+      level.score = state::saturatingAdd(level.score, 1);
+      if (musicOn() && Errado->sound) Errado->sound->play();
+      hideLater("EventErradoClose", *Errado);
+    }
+
+    if (Tr == kYes) {
+      if (NumberActiveText >= 0 && static_cast<std::size_t>(NumberActiveText) < Words.size()) {
+        platform::Element& slot = *Words[static_cast<std::size_t>(NumberActiveText)];
+        slot.text = typed;
+        slot.setActive(true);
+      }
+      // Equality only: acceptances after the last required word never complete again.
+      if (NumberActiveText == level.numberWords) levelComplete();
+      NumberActiveText = state::saturatingAdd(NumberActiveText, 1);
+      TT = kNot;
+    }
+    Tr = kNot;
+  }
+  SoTravaJaFoi = kYes;
+  endOfPress();
+}
+
+template <class Lang>
+void WordCheck<Lang>::accept() {
+  Level& level = *gameControlNiveis;
+  showWithSound(*Certo);
+  level.numberLetters = state::saturatingAdd(level.numberLetters, lengthOf(WordInput));
+  hideLater("EventCertoOpen", *Certo);
+  SoGuarda = WordInput;
+  Tr = kYes;
+  TT = kYes;
+  // A full list forgets the word: it could then be accepted again.
+  auto free = std::find_if(ClearWord.begin(), ClearWord.end(),
+                           [](const std::u16string& slot) { return slot.empty(); });
+  if (free != ClearWord.end()) *free = SoGuarda;
+}
+
+template <class Lang>
+void WordCheck<Lang>::levelComplete() {
+  if (musicOn()) {
+    if (CameraAudio->sound) CameraAudio->sound->pause();
+    startSequence("EventMusicWin", {{kWinMusicDelay, [this] { playWinMusic(); }}});
+  }
+  startSequence("EventTempLoading", {{kNextLevelPanelDelay, [this] { showNextLevelPanel(); }}});
+}
+
+template <class Lang>
+void WordCheck<Lang>::playWinMusic() {
+  // The switch may have been turned off since the winning word.
+  if (musicOn() && Musica->sound) Musica->sound->play();
+}
+
+template <class Lang>
+void WordCheck<Lang>::showNextLevelPanel() {
+  // Read now, not at the winning word: tries in between still count.
+  const state::PlayerData& data = *gameControlData;
+  Level& level = *gameControlNiveis;
+  ImgNextLevel->setActive(true);
+  (data.mode ? ImageFundo1 : ImageFundo2)->setActive(true);
+  TextNextLevel->text = Lang::completeText(data.*Lang::level);
+  TextMedal->text = u"x" + platform::formatInt(level.numberLetters);
+  level.DisableLoss();
+  // The counts at which passing this level pays a quest reward.
+  if (gameControlQuest) {
+    const std::int32_t quest = gameControlQuest->questValor;
+    if (quest == 0 || quest == 2 || quest == 4) ImageCompletedQuest->setActive(true);
+  }
+  if (platform::Element* nota = engine().findWithTag("Nota")) nota->text = gradeFor(level.score);
+}
+
+template <class Lang>
+void WordCheck<Lang>::endOfPress() {
+  Ph = kNot;
+  std::fill(LetrasPrincipais.begin(), LetrasPrincipais.end(), u'\0');
+  std::fill(Letras.begin(), Letras.end(), u'\0');
+  WordSpellChecker.clear();
+}
+
+template <class Lang>
+bool WordCheck<Lang>::musicOn() const {
+  return play::musicOn<Lang>(*gameControlData);
+}
+
+template <class Lang>
+void WordCheck<Lang>::showWithSound(platform::Element& label) {
+  label.setActive(true);
+  if (musicOn() && label.sound) label.sound->play();
+}
+
+template <class Lang>
+void WordCheck<Lang>::hideLater(const char* sequence, platform::Element& label) {
+  // Each run hides unconditionally, even a label a later press showed again.
+  startSequence(sequence, {{kFeedbackSeconds, [&label] { label.setActive(false); }}});
+}
+
+template class WordCheck<Portuguese>;
+template class WordCheck<English>;
+
+}  // namespace lumeno::play

@@ -1,0 +1,95 @@
+// word_check.h: the word-check controller (`GeralApi`, English twin
+// `GeralApi2`): judges each word typed into Entrada when Ok is pressed, shows
+// the feedback, fills the found-word slots, and runs the level-complete
+// sequence on the last word the level asks for.
+//
+// One per level screen, created anew with every load. Per-press state lives in
+// "Yes"/"Not" flags that every press leaves as it found them; only the found
+// list, the slot index, SoGuarda, OneWord, Tr2 and the level's counters carry
+// from one press to the next.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "play/language.h"
+#include "play/level_controller.h"
+#include "platform/controller.h"
+#include "platform/element.h"
+#include "rewards/quest.h"
+#include "state/player_data.h"
+
+namespace lumeno::play {
+
+inline constexpr const char16_t* kYes = u"Yes";
+inline constexpr const char16_t* kNot = u"Not";
+
+// Words remembered per level; a level asks for at most 14.
+inline constexpr std::size_t kFoundListSize = 36;
+
+template <class Lang>
+class WordCheck : public platform::Controller {
+ public:
+  using Level = LevelController<Lang>;
+
+  platform::Element* Entrada = nullptr;
+  platform::Element* Ok = nullptr;
+  platform::Element* ImgNextLevel = nullptr;
+  platform::Element* ImageFundo1 = nullptr;
+  platform::Element* ImageFundo2 = nullptr;
+  platform::Element* ImageCompletedQuest = nullptr;
+  std::u16string WordSpellChecker;
+  std::vector<platform::Element*> Words;  // found-word slots, filled in order
+  std::array<std::u16string, kFoundListSize> ClearWord;  // accepted words, lower case
+  std::u16string WordInput;
+  std::int32_t NumberActiveText = 0;
+  platform::Element* Certo = nullptr;
+  platform::Element* Errado = nullptr;
+  platform::Element* InadequadoText = nullptr;
+  platform::Element* JaFoi = nullptr;
+  platform::Element* Aguarde = nullptr;
+  platform::Element* TextNextLevel = nullptr;
+  platform::Element* TextMedal = nullptr;
+  std::u16string SoGuarda;
+  std::u16string TT = kNot;
+  std::u16string SoTravaJaFoi = kYes;
+  std::u16string Tr = kNot;
+  std::u16string Tr2 = kNot;
+  platform::Element* CameraAudio = nullptr;
+  platform::Element* Musica = nullptr;
+  std::vector<std::u16string> words;  // the inappropriate list
+  std::u16string Letras = std::u16string(15, u'\0');
+  std::u16string LetrasPrincipais = std::u16string(15, u'\0');
+  std::u16string Ph = kNot;
+  char16_t OneWord = 0;
+
+  void bind(platform::Binder& b) override;
+  void onStart() override;
+
+  // One press of Ok.
+  void EventVerifyOk();
+
+ private:
+  bool musicOn() const;
+  void showWithSound(platform::Element& label);
+  void hideLater(const char* sequence, platform::Element& label);
+  void accept();
+  void levelComplete();
+  void playWinMusic();         // EventMusicWin
+  void showNextLevelPanel();   // EventTempLoading
+  void endOfPress();
+
+  state::PlayerData* gameControlData = nullptr;
+  Level* gameControlNiveis = nullptr;
+  rewards::Quest* gameControlQuest = nullptr;
+};
+
+extern template class WordCheck<Portuguese>;
+extern template class WordCheck<English>;
+
+using GeralApi = WordCheck<Portuguese>;
+using GeralApi2 = WordCheck<English>;
+
+}  // namespace lumeno::play
