@@ -61,6 +61,8 @@ void ButtonTest::onStart() {
   gameControlData = state::PlayerData::gameControl.get();
   Test->clearPressHandlers();
   Test->addPressHandler([this] { EventTest(); });
+  // A test aid: the layout keeps the button hidden unless the game runs with --debug.
+  if (system().debugMode()) Test->setActive(true);
 }
 
 void ButtonTest::EventTest() {

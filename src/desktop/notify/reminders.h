@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/resource_pack.h"
@@ -24,8 +25,6 @@ inline constexpr const char* kReminderIconFolder = "/notify-icons";
 struct PendingReminder {
   platform::Notification notification;
   int importance = 3;  // of its channel, as registered
-
-  friend bool operator==(const PendingReminder&, const PendingReminder&) = default;
 };
 
 // The file's text, and back; decode returns nothing and says why on any fault.

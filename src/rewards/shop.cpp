@@ -1,0 +1,61 @@
+// shop.cpp: buying a spin, and the notice when the medals fall short.
+#include "rewards/shop.h"
+
+#include "platform/engine.h"
+#include "platform/format.h"
+#include "rewards/language_mode.h"
+
+namespace lumeno::rewards {
+
+namespace {
+
+constexpr double kNoticeSeconds = 2.0;
+
+}  // namespace
+
+void Shop::bind(platform::Binder& b) {
+  b.ref("ButtonBuy", ButtonBuy);
+  b.ref("ButtonReturn", ButtonReturn);
+  b.ref("TextNotMedal", TextNotMedal);
+  b.ref("TextMedal", TextMedal);
+}
+
+void Shop::onStart() {
+  gameControlData = &runningPlayerData(*this);
+  method("DisableTextNotMoney", [this] { TextNotMedal->setActive(false); });
+  ButtonBuy->clearPressHandlers();
+  ButtonReturn->clearPressHandlers();
+  ButtonBuy->addPressHandler([this] { EventButtonBuy(); });
+  ButtonReturn->addPressHandler([this] { EventButtonReturn(); });
+  AttTextMedal();
+}
+
+void Shop::AttTextMedal() {
+  const state::PlayerData& d = *gameControlData;
+  TextMedal->text = platform::formatInt(portugueseMode(d) ? d.Medal_Br : d.Medal_Eua);
+}
+
+// Every refused press schedules its own hide; the first one due hides the
+// notice, so it goes two seconds after the first press of a burst.
+void Shop::EventButtonBuy() {
+  state::PlayerData& d = *gameControlData;
+  const bool portuguese = portugueseMode(d);
+  std::int32_t& medals = portuguese ? d.Medal_Br : d.Medal_Eua;
+  if (medals >= kSpinPrice) {
+    medals -= kSpinPrice;
+    AttTextMedal();
+    if (portuguese)
+      d.SaveDataPortugues();
+    else
+      d.SaveDataEnglish();
+    engine().requestScreen("luck");
+  } else {
+    TextNotMedal->setActive(true);
+    TextNotMedal->text = portuguese ? u"Sem medalhas!" : u"No medals!";
+    invoke("DisableTextNotMoney", kNoticeSeconds);
+  }
+}
+
+void Shop::EventButtonReturn() { engine().requestScreen(levelScreen(*gameControlData)); }
+
+}  // namespace lumeno::rewards

@@ -1,0 +1,293 @@
+// builder.cpp: the selection rules for one language.
+#include "builder.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "desktop/unicode_lower.h"
+#include "play/letter_check.h"
+#include "utf8.h"
+
+namespace lumeno::content {
+
+namespace {
+
+// A word with what the letter rule needs: its code units and a set of its
+// letters, so most impossible pairs are refused before the rule runs.
+struct Spellable {
+  std::string word;
+  std::u16string units;
+  uint64_t mask = 0;
+};
+
+class LetterIndex {
+ public:
+  explicit LetterIndex(const std::u16string& letters) {
+    if (letters.size() > 64) throw std::runtime_error("more than 64 letters in an alphabet");
+    for (size_t i = 0; i < letters.size(); ++i) bit_[letters[i]] = uint64_t{1} << i;
+  }
+  bool allIn(std::u16string_view units) const {
+    return std::all_of(units.begin(), units.end(), [&](char16_t c) { return bit_.count(c) != 0; });
+  }
+  uint64_t mask(std::u16string_view units) const {
+    uint64_t m = 0;
+    for (char16_t c : units) m |= bit_.at(c);
+    return m;
+  }
+
+ private:
+  // Looked up only, never iterated, so its order cannot reach the output.
+  std::unordered_map<char16_t, uint64_t> bit_;
+};
+
+Spellable makeSpellable(const LetterIndex& index, const std::string& word) {
+  Spellable s;
+  s.word = word;
+  s.units = utf8ToUtf16(word);
+  s.mask = index.mask(s.units);
+  return s;
+}
+
+// The game's letter rule, behind a quick test on the letter sets.
+bool spells(const Spellable& main, const Spellable& typed) {
+  if (typed.units.size() > main.units.size()) return false;
+  if ((typed.mask & ~main.mask) != 0) return false;
+  return play::canSpell(main.units, typed.units);
+}
+
+std::string anagramKey(const std::u16string& units) {
+  std::u16string sorted = units;
+  std::sort(sorted.begin(), sorted.end(), std::less<char16_t>());
+  return utf16ToUtf8(sorted);
+}
+
+std::string trimSpaces(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+int wordsAskedAt(int level) {
+  if (level <= 10) return 1;
+  if (level <= 30) return 2;
+  if (level <= 50) return 3;
+  if (level <= 100) return 4;
+  return 5 + (level - 101) / 50;
+}
+
+int answersNeededAt(int level) {
+  const int asked = wordsAskedAt(level);
+  return std::max(2 * asked, asked + 3);
+}
+
+std::string lowerWord(const std::string& utf8) { return utf16ToUtf8(desktop::icuLower(utf8ToUtf16(utf8))); }
+
+std::string upperWord(const std::string& utf8) {
+  std::u32string cps = decodeUtf8(utf8);
+  for (char32_t& c : cps) c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+  return encodeUtf8(cps);
+}
+
+std::vector<std::string> plainPlurals(const std::string& word) {
+  std::vector<std::string> out{word + "s", word + "es"};
+  if (endsWith(word, "y")) out.push_back(word.substr(0, word.size() - 1) + "ies");
+  if (endsWith(word, "ão")) {
+    const std::string stem = word.substr(0, word.size() - std::string("ão").size());
+    out.push_back(stem + "ões");
+    out.push_back(stem + "ães");
+  }
+  if (endsWith(word, "l")) out.push_back(word.substr(0, word.size() - 1) + "is");
+  if (endsWith(word, "m")) out.push_back(word.substr(0, word.size() - 1) + "ns");
+  return out;
+}
+
+LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
+  LanguageResult result;
+  LanguageCounts& counts = result.counts;
+  const LetterIndex letters(in.profile.letters);
+  auto isWord = [&](const std::string& w) { return !w.empty() && letters.allIn(utf8ToUtf16(w)); };
+
+  // Inappropriate words: single words only, since the game compares whole
+  // typed words; a phrase or a spelling with digits can never match one.
+  std::set<std::string> blocked;
+  for (const InappropriateSource& source : in.inappropriateSources) {
+    size_t kept = 0;
+    for (const std::string& raw : source.entries) {
+      std::string w = lowerWord(trimSpaces(raw));
+      ++counts.inappropriateFromSources;
+      if (!isWord(w)) {
+        ++counts.inappropriateDroppedPhrases;
+        continue;
+      }
+      ++kept;
+      blocked.insert(w);
+    }
+    counts.perSource[source.name] = {source.entries.size(), kept};
+  }
+  for (const std::string& raw : in.extraInappropriate) {
+    std::string w = lowerWord(raw);
+    if (!isWord(w)) throw std::runtime_error(in.profile.code + ": extra inappropriate entry is not a word: " + raw);
+    if (blocked.insert(w).second) ++counts.inappropriateExtra;
+  }
+  for (const std::string& w : in.allowInappropriate) counts.inappropriateAllowed += blocked.erase(w);
+  std::set<std::string> withForms = blocked;
+  for (const std::string& w : blocked) {
+    for (const std::string& form : in.inflect(w)) {
+      std::string f = lowerWord(form);
+      if (!isWord(f) || in.allowInappropriate.count(f)) continue;
+      if (withForms.insert(f).second) ++counts.inappropriateInflections;
+    }
+  }
+  result.inappropriate.assign(withForms.begin(), withForms.end());
+
+  // The dictionary before pruning: letters only, 3 to 12 code units.
+  std::set<std::string> dictionary;
+  for (const std::string& raw : in.acceptance) {
+    const std::u16string units = utf8ToUtf16(raw);
+    if (units.empty() || !letters.allIn(units)) continue;
+    if (desktop::icuLower(units) != units) continue;
+    ++counts.acceptanceForms;
+    if (units.size() < static_cast<size_t>(tuning.minWordLength) ||
+        units.size() > static_cast<size_t>(tuning.maxWordLength))
+      continue;
+    if (withForms.count(raw)) continue;
+    dictionary.insert(raw);
+  }
+  counts.dictionaryUnpruned = dictionary.size();
+
+  // Common words: the frequency list in its own order, kept to words the
+  // dictionary accepts, without names and subtitle artefacts.
+  std::vector<std::string> common;
+  std::set<std::string> seen;
+  for (const std::string& raw : in.frequency) {
+    ++counts.frequencyEntries;
+    std::string w = lowerWord(trimSpaces(raw));
+    if (!seen.insert(w).second) continue;
+    if (!dictionary.count(w)) {
+      ++counts.frequencyNotInDictionary;
+      continue;
+    }
+    if (in.notCommon.count(w)) {
+      ++counts.frequencyArtefacts;
+      continue;
+    }
+    if (in.names.count(w) && !in.namesOrdinary.count(w)) {
+      ++counts.frequencyNames;
+      continue;
+    }
+    common.push_back(w);
+  }
+  counts.commonWords = common.size();
+
+  const size_t answerDepth = std::min(common.size(), static_cast<size_t>(tuning.commonDepth));
+  std::vector<Spellable> answerPool;
+  answerPool.reserve(answerDepth);
+  for (size_t i = 0; i < answerDepth; ++i) answerPool.push_back(makeSpellable(letters, common[i]));
+
+  struct Candidate {
+    Spellable s;
+    int rank;
+    std::vector<int> answers;  // indices into answerPool, most frequent first
+  };
+  const LetterIndex mainLetters(in.profile.mainLetters);
+  std::vector<Candidate> candidates;
+  const size_t mainDepth = std::min(common.size(), static_cast<size_t>(tuning.mainDepth));
+  for (size_t i = 0; i < mainDepth; ++i) {
+    const std::string& w = common[i];
+    if (!in.mainEligible.count(w) || in.notMain.count(w)) continue;
+    Candidate c{makeSpellable(letters, w), static_cast<int>(i + 1), {}};
+    if (c.s.units.size() < 4 || !mainLetters.allIn(c.s.units)) continue;
+    for (size_t a = 0; a < answerPool.size(); ++a)
+      if (answerPool[a].units != c.s.units && spells(c.s, answerPool[a])) c.answers.push_back(static_cast<int>(a));
+    candidates.push_back(std::move(c));
+  }
+  counts.mainCandidates = candidates.size();
+
+  // Levels in order: each takes the most frequent unused candidate of the
+  // band's length that leaves room to spare, so within a band the words get
+  // rarer as the levels rise, and each band is longer than the one before.
+  std::vector<bool> used(candidates.size(), false);
+  std::set<std::string> usedKeys;
+  std::set<std::string> chosen;
+  std::set<std::string> chosenPlurals;
+  for (int level = 1; level <= tuning.levels; ++level) {
+    const LengthBand* band = nullptr;
+    for (const LengthBand& b : tuning.schedule)
+      if (level >= b.first && level <= b.last) band = &b;
+    if (!band) throw std::runtime_error("no length band for level " + std::to_string(level));
+    const int asked = wordsAskedAt(level);
+    const size_t needed = static_cast<size_t>(answersNeededAt(level));
+    const int floor = (level - 1) * tuning.rankFloorPerLevel;
+    auto fits = [&](size_t i) {
+      const Candidate& c = candidates[i];
+      if (used[i] || c.s.units.size() != static_cast<size_t>(band->length)) return false;
+      if (c.answers.size() < needed) return false;
+      if (usedKeys.count(anagramKey(c.s.units)) || chosenPlurals.count(c.s.word)) return false;
+      const auto plurals = plainPlurals(c.s.word);
+      return std::none_of(plurals.begin(), plurals.end(), [&](const std::string& p) { return chosen.count(p) != 0; });
+    };
+    // The most frequent fitting word at or past the floor; failing that, the
+    // rarest fitting word before it.
+    size_t pick = candidates.size();
+    for (size_t i = 0; i < candidates.size() && pick == candidates.size(); ++i)
+      if (candidates[i].rank > floor && fits(i)) pick = i;
+    for (size_t i = candidates.size(); i-- > 0 && pick == candidates.size();)
+      if (candidates[i].rank <= floor && fits(i)) pick = i;
+    if (pick == candidates.size())
+      throw std::runtime_error(in.profile.code + ": no main word left for level " + std::to_string(level) + " (" +
+                               std::to_string(band->length) + " letters, " + std::to_string(needed) +
+                               " answers)");
+    const Candidate& c = candidates[pick];
+    used[pick] = true;
+    usedKeys.insert(anagramKey(c.s.units));
+    chosen.insert(c.s.word);
+    for (const std::string& p : plainPlurals(c.s.word)) chosenPlurals.insert(p);
+
+    Level lv;
+    lv.number = level;
+    lv.word = c.s.word;
+    lv.upper = upperWord(c.s.word);
+    if (lowerWord(lv.upper) != lv.word)
+      throw std::runtime_error(in.profile.code + ": upper case does not come back to " + lv.word);
+    lv.rank = c.rank;
+    lv.answers = static_cast<int>(c.answers.size());
+    lv.asked = asked;
+    for (size_t k = 0; k < c.answers.size() && k < 8; ++k) lv.sampleAnswers.push_back(answerPool[c.answers[k]].word);
+    result.levels.push_back(std::move(lv));
+  }
+
+  // Dictionary lists: a word no main word can spell is never accepted, so it
+  // is left out; every first character of the unpruned dictionary keeps a
+  // list, and so does every letter of the alphabet, so that a word typed from
+  // any letter of a main word (ção) gets a verdict rather than silence.
+  for (char16_t letter : in.profile.letters) result.dictionary[utf16ToUtf8(std::u16string(1, letter))];
+  std::vector<Spellable> mains;
+  for (const Level& lv : result.levels) mains.push_back(makeSpellable(letters, lv.word));
+  for (const std::string& w : dictionary) {
+    const std::u16string units = utf8ToUtf16(w);
+    const std::string first = utf16ToUtf8(units.substr(0, 1));
+    std::vector<std::string>& list = result.dictionary[first];
+    const Spellable s{w, units, letters.mask(units)};
+    bool reachable = std::any_of(mains.begin(), mains.end(),
+                                 [&](const Spellable& m) { return m.units != units && spells(m, s); });
+    if (reachable) list.push_back(w);
+  }
+  for (auto& [first, list] : result.dictionary) {
+    std::sort(list.begin(), list.end(), std::less<std::string>());
+    counts.dictionaryPruned += list.size();
+  }
+  return result;
+}
+
+}  // namespace lumeno::content

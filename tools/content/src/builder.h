@@ -1,0 +1,117 @@
+// builder.h: from word sources to one language's level list, dictionary lists
+// and inappropriate list. Everything here is deterministic: containers that
+// reach the output are ordered, and ties break on the word itself.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lumeno::content {
+
+struct LanguageProfile {
+  std::string code;               // "pt", "en"
+  std::string name;               // shown in the report
+  std::string folder;             // under ArquivoTxt/
+  std::string levelFile;          // relative to folder
+  std::string dictionaryFolder;   // relative to folder
+  std::string inappropriateFile;  // relative to folder
+  std::u16string letters;         // letters a dictionary word may hold
+  std::u16string mainLetters;     // letters a main word may hold
+};
+
+struct InappropriateSource {
+  std::string name;
+  std::vector<std::string> entries;
+};
+
+struct LanguageInput {
+  LanguageProfile profile;
+  std::vector<std::string> acceptance;     // word forms the dictionary accepts, lower case
+  std::set<std::string> mainEligible;      // forms the source marks as base words (no plural, no conjugation)
+  std::vector<std::string> frequency;      // most frequent first
+  std::set<std::string> names;             // first and last names
+  std::set<std::string> namesOrdinary;     // names that are ordinary words as well
+  std::set<std::string> notCommon;         // subtitle artefacts, interjections
+  std::set<std::string> notMain;           // never a main word
+  std::set<std::string> allowInappropriate;
+  std::set<std::string> extraInappropriate;
+  std::vector<InappropriateSource> inappropriateSources;
+  // Inflected forms of a blocked word that the language's dictionary knows.
+  std::function<std::vector<std::string>(const std::string&)> inflect;
+};
+
+// Levels [first, last] draw main words of this many letters.
+struct LengthBand {
+  int first;
+  int last;
+  int length;
+};
+
+struct Tuning {
+  int commonDepth = 20000;  // this many most frequent words count as answers
+  int mainDepth = 12000;    // main words come from this many most frequent
+  int minWordLength = 3;
+  int maxWordLength = 12;
+  int levels = 600;
+  // Level L prefers words ranked below (L - 1) * rankFloorPerLevel, so the
+  // words get rarer as levels rise even across a change of length.
+  int rankFloorPerLevel = 4;
+  std::vector<LengthBand> schedule;
+};
+
+struct Level {
+  int number = 0;
+  std::string word;   // lower case, as the game compares it
+  std::string upper;  // as stored in the level list
+  int rank = 0;       // position among the filtered common words, from 1
+  int answers = 0;    // common words it spells, itself excluded
+  int asked = 0;      // words the level asks for
+  std::vector<std::string> sampleAnswers;  // the most frequent few, for the report
+};
+
+struct LanguageCounts {
+  size_t acceptanceForms = 0;    // letters-only forms from the source
+  size_t dictionaryUnpruned = 0; // of those, 3 to 12 letters and not inappropriate
+  size_t dictionaryPruned = 0;   // of those, spelt by some main word
+  size_t frequencyEntries = 0;
+  size_t frequencyNotInDictionary = 0;
+  size_t frequencyNames = 0;
+  size_t frequencyArtefacts = 0;
+  size_t commonWords = 0;        // ranked words after the filters
+  size_t mainCandidates = 0;
+  size_t inappropriateFromSources = 0;
+  size_t inappropriateDroppedPhrases = 0;
+  size_t inappropriateAllowed = 0;
+  size_t inappropriateExtra = 0;
+  size_t inappropriateInflections = 0;
+  std::map<std::string, std::pair<size_t, size_t>> perSource;  // name -> (entries, single words kept)
+};
+
+struct LanguageResult {
+  std::vector<Level> levels;
+  std::map<std::string, std::vector<std::string>> dictionary;  // first character -> sorted words
+  std::vector<std::string> inappropriate;                      // sorted
+  LanguageCounts counts;
+};
+
+// Words to form at a level, as the level screen asks for them.
+int wordsAskedAt(int level);
+
+// Common answers a level's main word must have: twice the words asked, and
+// three more than asked, so the smallest levels have room as well.
+int answersNeededAt(int level);
+
+// Lower case through the game's own lower-casing; upper case per code point.
+std::string lowerWord(const std::string& utf8);
+std::string upperWord(const std::string& utf8);
+
+// The plain plurals of a word that its main word must not collide with.
+std::vector<std::string> plainPlurals(const std::string& word);
+
+// Throws std::runtime_error when a level cannot get a main word.
+LanguageResult buildLanguage(const LanguageInput& input, const Tuning& tuning);
+
+}  // namespace lumeno::content

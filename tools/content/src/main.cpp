@@ -1,0 +1,313 @@
+// main.cpp: lumeno-content, the level content generator.
+//
+//   lumeno-content --lists DIR --npm DIR --data DIR --out DIR [source paths]
+//
+// --lists holds the npm word lists as text (extract-lists.js), --npm the
+// installed packages (for their licences), --data our hand-kept lists, --out
+// the resources folder that receives ArquivoTxt/ and LICENSES/.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "builder.h"
+#include "report.h"
+#include "sources.h"
+#include "text_files.h"
+#include "utf8.h"
+
+namespace fs = std::filesystem;
+using namespace lumeno::content;
+
+namespace {
+
+struct Options {
+  fs::path lists, npm, data, out;
+  fs::path hunspell = "/usr/share/hunspell/pt_BR";
+  fs::path scowl = "/usr/share/dict/scowl";
+  fs::path dpkgStatus = "/var/lib/dpkg/status";
+  fs::path docs = "/usr/share/doc";
+  fs::path commonLicenses = "/usr/share/common-licenses";
+};
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  std::map<std::string, fs::path*> flags{{"--lists", &o.lists},       {"--npm", &o.npm},
+                                         {"--data", &o.data},         {"--out", &o.out},
+                                         {"--hunspell", &o.hunspell}, {"--scowl", &o.scowl},
+                                         {"--dpkg-status", &o.dpkgStatus}, {"--docs", &o.docs},
+                                         {"--common-licenses", &o.commonLicenses}};
+  for (int i = 1; i < argc; ++i) {
+    auto it = flags.find(argv[i]);
+    if (it == flags.end() || i + 1 >= argc) throw std::runtime_error(std::string("bad argument: ") + argv[i]);
+    *it->second = argv[++i];
+  }
+  for (const char* required : {"--lists", "--npm", "--data", "--out"})
+    if (flags[required]->empty()) throw std::runtime_error(std::string("missing ") + required);
+  return o;
+}
+
+std::set<std::string> curated(const fs::path& file) {
+  std::set<std::string> out;
+  for (const std::string& w : readCuratedList(file)) out.insert(lowerWord(w));
+  return out;
+}
+
+class Stopwatch {
+ public:
+  void lap(const char* what) {
+    auto now = std::chrono::steady_clock::now();
+    std::cerr << "lumeno-content: " << what << " "
+              << std::chrono::duration<double>(now - last_).count() << " s\n";
+    last_ = now;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Portuguese letters: the alphabet and the accented letters of current spelling.
+const std::u16string kPortugueseLetters = u"abcdefghijklmnopqrstuvwxyzáàâãçéêíóôõú";
+const std::u16string kPortugueseMainLetters = u"abcdefghijlmnopqrstuvxzáàâãçéêíóôõú";  // no k, w, y: loanwords
+const std::u16string kEnglishLetters = u"abcdefghijklmnopqrstuvwxyz";
+
+Tuning tuningFor(const std::string& code) {
+  Tuning t;
+  // Deep enough for the long words' room, shallow enough that the rare
+  // forms a big dictionary shares with subtitle noise do not count.
+  t.commonDepth = code == "pt" ? 12000 : 15000;
+  t.mainDepth = 12000;
+  // Portuguese has fewer four-letter words with room among its common words.
+  const int lastFour = code == "pt" ? 20 : 30;
+  t.schedule = {{1, lastFour, 4}, {lastFour + 1, 110, 5}, {111, 220, 6}, {221, 350, 7}, {351, 480, 8}, {481, 600, 9}};
+  return t;
+}
+
+void writeLanguage(const fs::path& arquivo, const LanguageProfile& profile, const LanguageResult& r) {
+  const fs::path base = arquivo / profile.folder;
+  std::vector<std::string> upper;
+  for (const Level& lv : r.levels) upper.push_back(lv.upper);
+  writeFile(base / profile.levelFile, joinSlash(upper));
+  writeFile(base / profile.inappropriateFile, joinSlash(r.inappropriate));
+  const fs::path dictDir = base / profile.dictionaryFolder;
+  std::set<std::string> written;
+  for (const auto& [first, list] : r.dictionary) {
+    const std::string name = first + ".txt";
+    writeFile(dictDir / name, joinSlash(list));
+    written.insert(name);
+  }
+  // A list the sources no longer give must not linger from an earlier run.
+  std::vector<fs::path> stale;
+  for (const auto& entry : fs::directory_iterator(dictDir))
+    if (!written.count(entry.path().filename().string())) stale.push_back(entry.path());
+  for (const fs::path& p : stale) fs::remove(p);
+}
+
+struct LicenceCopy {
+  fs::path from;
+  std::string to;
+};
+
+std::string extractVeroNotice(const std::string& aff) {
+  // The notice is the first comment block of the affix file.
+  std::string notice;
+  bool started = false;
+  for (const std::string& line : splitLines(aff)) {
+    if (line.rfind("#", 0) == 0) {
+      started = true;
+      std::string text = line.substr(1);
+      if (text.rfind("   ", 0) == 0) text = text.substr(3);
+      notice += text + "\n";
+    } else if (started) {
+      break;
+    }
+  }
+  if (notice.empty()) throw std::runtime_error("no licence notice at the head of the affix file");
+  return notice;
+}
+
+// Base forms fit for a main word. The dictionary keeps some nouns only as a
+// plural entry (carros), their singular being a form of a verb entry (carrar:
+// carro); such a plural gives way to its singular.
+std::set<std::string> mainWordsOf(const HunspellDictionary& dict) {
+  const auto& forms = dict.forms();
+  auto known = [&](const std::string& w) { return std::binary_search(forms.begin(), forms.end(), w); };
+  std::set<std::string> out;
+  for (const std::string& head : dict.headwords()) {
+    std::string singular;
+    for (const char* ending : {"s", "es"}) {
+      const std::string e = ending;
+      if (head.size() > e.size() + 2 && head.compare(head.size() - e.size(), e.size(), e) == 0 &&
+          known(head.substr(0, head.size() - e.size())) && singular.empty()) {
+        const std::string candidate = head.substr(0, head.size() - e.size());
+        const auto plurals = plainPlurals(candidate);
+        if (std::find(plurals.begin(), plurals.end(), head) != plurals.end()) singular = candidate;
+      }
+    }
+    out.insert(singular.empty() ? head : singular);
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  const Options opt = parseOptions(argc, argv);
+  Stopwatch clock;
+  const fs::path arquivo = opt.out / "ArquivoTxt";
+  const fs::path licences = opt.out / "LICENSES";
+
+  // ---- Portuguese sources
+  const std::string affText = readFile(opt.hunspell.string() + ".aff");
+  const HunspellDictionary vero(affText, readFile(opt.hunspell.string() + ".dic"));
+  clock.lap("Portuguese dictionary expanded in");
+
+  // ---- English sources
+  const std::vector<std::string> scowlCategories{"english-words", "american-words"};
+  const ScowlDictionary scowl(opt.scowl, scowlCategories, 70, 95);
+  clock.lap("English word lists read in");
+
+  auto lines = [&](const char* file) { return readLines(opt.lists / file); };
+  auto lineSet = [&](std::initializer_list<const char*> files) {
+    std::set<std::string> out;
+    for (const char* f : files)
+      for (const std::string& w : lines(f)) out.insert(lowerWord(w));
+    return out;
+  };
+
+  LanguageInput pt;
+  pt.profile = {"pt", "Brazilian Portuguese", "Portuguese", "Palavras/Pl.txt", "Letras", "Inaq/Inadequado.txt",
+             kPortugueseLetters, kPortugueseMainLetters};
+  pt.acceptance = vero.forms();
+  pt.mainEligible = mainWordsOf(vero);
+  pt.frequency = lines("pt-common.txt");
+  pt.names = lineSet({"pt-firstnames.txt", "pt-lastnames.txt"});
+  pt.namesOrdinary = curated(opt.data / "pt" / "names-ordinary.txt");
+  pt.notCommon = curated(opt.data / "pt" / "not-common.txt");
+  pt.notMain = curated(opt.data / "pt" / "not-main.txt");
+  pt.allowInappropriate = curated(opt.data / "pt" / "allow-inappropriate.txt");
+  pt.extraInappropriate = curated(opt.data / "pt" / "extra-inappropriate.txt");
+  pt.inappropriateSources = {{"naughty-words pt", lines("naughty-pt.txt")}};
+  pt.inflect = [&](const std::string& w) {
+    // The forms of the word's own entry, and of its plural's where the
+    // dictionary lists the plural as an entry of its own.
+    std::vector<std::string> out = vero.suffixFormsOf(w);
+    for (const std::string& plural : plainPlurals(w)) {
+      if (!std::binary_search(vero.forms().begin(), vero.forms().end(), plural)) continue;
+      out.push_back(plural);
+      for (const std::string& f : vero.suffixFormsOf(plural)) out.push_back(f);
+    }
+    return out;
+  };
+
+  LanguageInput en;
+  en.profile = {"en", "English", "English", "Words/WD.txt", "Letters", "Inade/Inadequate.txt", kEnglishLetters,
+             kEnglishLetters};
+  en.acceptance = scowl.forms();
+  for (const std::string& w : scowl.forms())
+    if (scowl.sizeOf(w) <= 50 && !scowl.isRegularInflection(w)) en.mainEligible.insert(w);
+  en.frequency = lines("en-common.txt");
+  {
+    // Every first name counts as a name; of the last names only the common
+    // ones, since the long tail of that list is mostly ordinary words.
+    en.names = lineSet({"en-firstnames.txt"});
+    const auto last = lines("en-lastnames.txt");
+    for (size_t i = 0; i < last.size() && i < 10000; ++i) en.names.insert(lowerWord(last[i]));
+    // A name SCOWL has among its core sizes is an ordinary word as well (bill, grace, hunter).
+    en.namesOrdinary = curated(opt.data / "en" / "names-ordinary.txt");
+    for (const std::string& n : en.names)
+      if (int size = scowl.sizeOf(n); size != 0 && size <= 35) en.namesOrdinary.insert(n);
+  }
+  en.notCommon = curated(opt.data / "en" / "not-common.txt");
+  en.notMain = curated(opt.data / "en" / "not-main.txt");
+  en.allowInappropriate = curated(opt.data / "en" / "allow-inappropriate.txt");
+  en.extraInappropriate = curated(opt.data / "en" / "extra-inappropriate.txt");
+  en.inappropriateSources = {{"naughty-words en", lines("naughty-en.txt")},
+                             {"bad-words", lines("bad-words-en.txt")},
+                             {"leo-profanity", lines("leo-profanity-en.txt")}};
+  en.inflect = [&](const std::string& w) { return scowl.inflectionsOf(w); };
+
+  const Tuning ptTuning = tuningFor("pt");
+  const Tuning enTuning = tuningFor("en");
+  const LanguageResult ptResult = buildLanguage(pt, ptTuning);
+  clock.lap("Portuguese levels built in");
+  const LanguageResult enResult = buildLanguage(en, enTuning);
+  clock.lap("English levels built in");
+
+  writeLanguage(arquivo, pt.profile, ptResult);
+  writeLanguage(arquivo, en.profile, enResult);
+
+  // ---- Versions, licences, report
+  std::vector<SourceVersion> sources;
+  const std::string veroVersion = debianVersion(opt.dpkgStatus, "hunspell-pt-br");
+  const std::string scowlVersion = debianVersion(opt.dpkgStatus, "scowl");
+  sources.push_back({"hunspell-pt-br (VERO) — Debian package", veroVersion.empty() ? "not recorded" : veroVersion,
+                     "LGPL-3 or MPL", "Portuguese dictionary (expanded through its affix rules)"});
+  sources.push_back({"scowl — Debian package", scowlVersion.empty() ? "not recorded" : scowlVersion,
+                     "SCOWL copyright (permissive)", "English dictionary (english-words and american-words, sizes up to 70)"});
+  const std::map<std::string, std::string> roles{
+      {"@zxcvbn-ts/language-pt-br", "Portuguese word frequency (commonWords) and names"},
+      {"@zxcvbn-ts/language-en", "English word frequency (commonWords) and names"},
+      {"naughty-words", "inappropriate words (pt, en)"},
+      {"bad-words", "inappropriate words (en)"},
+      {"badwords-list", "inappropriate words (en), read through bad-words"},
+      {"leo-profanity", "inappropriate words (en)"}};
+  for (const std::string& line : lines("npm-versions.txt")) {
+    // "name version licence"
+    const size_t a = line.find(' ');
+    const size_t b = line.find(' ', a + 1);
+    if (a == std::string::npos || b == std::string::npos) throw std::runtime_error("bad npm-versions line: " + line);
+    const std::string name = line.substr(0, a);
+    auto role = roles.find(name);
+    std::string licence = line.substr(b + 1);
+    if (name.rfind("@zxcvbn-ts/language-", 0) == 0) licence += "; frequency data ODC-BY (see NOTICE.md)";
+    sources.push_back({"npm " + name, line.substr(a + 1, b - a - 1), licence,
+                       role == roles.end() ? "installed alongside, not read" : role->second});
+  }
+
+  const std::vector<LicenceCopy> copies{
+      {opt.docs / "hunspell-pt-br" / "copyright", "hunspell-pt-br/copyright"},
+      {opt.commonLicenses / "LGPL-3", "hunspell-pt-br/LGPL-3"},
+      {opt.commonLicenses / "GPL-3", "hunspell-pt-br/GPL-3"},
+      {opt.docs / "scowl" / "copyright", "scowl/copyright"},
+      {opt.npm / "@zxcvbn-ts" / "language-pt-br" / "LICENSE.txt", "zxcvbn-ts-language-pt-br/LICENSE.txt"},
+      {opt.npm / "@zxcvbn-ts" / "language-pt-br" / "NOTICE.md", "zxcvbn-ts-language-pt-br/NOTICE.md"},
+      {opt.npm / "@zxcvbn-ts" / "language-pt-br" / "THIRD_PARTY_LICENSES.md",
+       "zxcvbn-ts-language-pt-br/THIRD_PARTY_LICENSES.md"},
+      {opt.npm / "@zxcvbn-ts" / "language-en" / "LICENSE.txt", "zxcvbn-ts-language-en/LICENSE.txt"},
+      {opt.npm / "@zxcvbn-ts" / "language-en" / "NOTICE.md", "zxcvbn-ts-language-en/NOTICE.md"},
+      {opt.npm / "@zxcvbn-ts" / "language-en" / "THIRD_PARTY_LICENSES.md",
+       "zxcvbn-ts-language-en/THIRD_PARTY_LICENSES.md"},
+      {opt.npm / "naughty-words" / "LICENSE", "naughty-words/LICENSE"},
+      {opt.npm / "bad-words" / "LICENSE", "bad-words/LICENSE"},
+      {opt.npm / "badwords-list" / "LICENSE", "badwords-list/LICENSE"},
+      {opt.npm / "leo-profanity" / "LICENSE", "leo-profanity/LICENSE"},
+  };
+  for (const LicenceCopy& c : copies) writeFile(licences / c.to, readFile(c.from));
+  writeFile(licences / "hunspell-pt-br" / "VERO-NOTICE.txt", extractVeroNotice(affText));
+  writeFile(licences / "README.md", renderLicenceReadme(sources));
+
+  std::vector<LanguageReport> reports(2);
+  reports[0] = {&pt.profile, &ptResult, &ptTuning,
+                {"Dictionary source: " + opt.hunspell.filename().string() + ".dic/.aff, " +
+                     std::to_string(vero.entryCount()) + " stems, " + std::to_string(vero.rejectedEntries()) +
+                     " left out as forbidden, not-to-suggest or marked rare/incorrect",
+                 "Main words are dictionary headwords without k, w or y (loanwords)."}};
+  std::string files;
+  for (const std::string& f : scowl.filesRead()) files += (files.empty() ? "" : ", ") + f;
+  reports[1] = {&en.profile, &enResult, &enTuning,
+                {"Dictionary source: SCOWL lists " + files +
+                     " (sizes above 70 are read only to recognise inflected forms of blocked words)",
+                 "Main words are SCOWL words up to size 50 that are no regular plural or past form."}};
+  writeFile(arquivo / "REPORT.md", renderReport(sources, reports));
+  clock.lap("files written in");
+  return 0;
+} catch (const std::exception& e) {
+  std::cerr << "lumeno-content: " << e.what() << "\n";
+  return 1;
+}

@@ -1,0 +1,164 @@
+// sources.cpp: reading the Portuguese and English acceptance dictionaries.
+#include "sources.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "text_files.h"
+#include "utf8.h"
+
+namespace lumeno::content {
+
+namespace {
+
+// Letters only, all lower case: drops abbreviations (dots), proper names
+// (capitals), compounds (hyphens), possessives and contractions (apostrophes).
+bool lowerLetters(std::u32string_view w) {
+  if (w.empty()) return false;
+  return std::all_of(w.begin(), w.end(), [](char32_t c) {
+    return u_isalpha(static_cast<UChar32>(c)) && u_islower(static_cast<UChar32>(c));
+  });
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+HunspellDictionary::HunspellDictionary(const std::string& affText, const std::string& dicText)
+    : rules_(AffixRules::parse(affText)), entries_(parseDic(dicText)) {
+  std::set<std::string> forbidden;
+  std::vector<std::u32string> out;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const DicEntry& e = entries_[i];
+    if (rules_.forbids(e.flags)) forbidden.insert(encodeUtf8(e.word));
+    if (rules_.rejects(e.flags)) {
+      ++rejected_;
+      continue;
+    }
+    if (!lowerLetters(e.word)) continue;
+    const std::string head = encodeUtf8(e.word);
+    byHeadword_.emplace(head, i);
+    if (!rules_.needsAffix(e.flags)) headwords_.insert(head);
+    out.clear();
+    rules_.expand(e, out);
+    for (const std::u32string& f : out)
+      if (lowerLetters(f)) forms_.push_back(encodeUtf8(f));
+  }
+  std::sort(forms_.begin(), forms_.end(), std::less<std::string>());
+  forms_.erase(std::unique(forms_.begin(), forms_.end()), forms_.end());
+  std::erase_if(forms_, [&](const std::string& f) { return forbidden.count(f) != 0; });
+  for (const std::string& f : forbidden) headwords_.erase(f);
+}
+
+std::vector<std::string> HunspellDictionary::suffixFormsOf(const std::string& headword) const {
+  std::vector<std::string> result;
+  std::vector<std::u32string> out;
+  auto [from, to] = byHeadword_.equal_range(headword);
+  for (auto it = from; it != to; ++it) {
+    out.clear();
+    rules_.expand(entries_[it->second], out, /*withPrefixes=*/false);
+    for (const std::u32string& f : out)
+      if (lowerLetters(f)) result.push_back(encodeUtf8(f));
+  }
+  std::sort(result.begin(), result.end(), std::less<std::string>());
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
+}
+
+ScowlDictionary::ScowlDictionary(const std::filesystem::path& dir, const std::vector<std::string>& categories,
+                                 int maxSize, int inflectionSize) {
+  static constexpr int kSizes[] = {10, 20, 35, 40, 50, 55, 60, 70, 80, 95};
+  for (int size : kSizes) {
+    if (size > std::max(maxSize, inflectionSize)) break;
+    for (const std::string& category : categories) {
+      const auto path = dir / (category + "." + std::to_string(size));
+      if (!std::filesystem::exists(path)) continue;
+      files_.push_back(path.filename().string());
+      for (const std::string& line : readLines(path)) {
+        const std::u32string w = decodeUtf8(line);
+        if (!lowerLetters(w)) continue;
+        wide_.insert(line);
+        if (size <= maxSize) size_.emplace(line, size);  // sizes ascend, so the first is the smallest
+      }
+    }
+  }
+  if (size_.empty()) throw std::runtime_error("no SCOWL word lists under " + dir.string());
+  for (const auto& [w, s] : size_) forms_.push_back(w);
+}
+
+int ScowlDictionary::sizeOf(const std::string& word) const {
+  auto it = size_.find(word);
+  return it == size_.end() ? 0 : it->second;
+}
+
+bool ScowlDictionary::isRegularInflection(const std::string& w) const {
+  auto listed = [&](const std::string& base) { return base.size() >= 3 && size_.count(base) != 0; };
+  auto cut = [&](size_t n) { return w.substr(0, w.size() - n); };
+  if (endsWith(w, "ies") && listed(cut(3) + "y")) return true;
+  if (endsWith(w, "es") && listed(cut(2))) return true;
+  if (endsWith(w, "s") && !endsWith(w, "ss") && listed(cut(1))) return true;
+  if (endsWith(w, "ied") && listed(cut(3) + "y")) return true;
+  if (endsWith(w, "ed")) {
+    if (listed(cut(2)) || listed(cut(1))) return true;
+    // stopped -> stop
+    if (w.size() > 4 && w[w.size() - 3] == w[w.size() - 4] && listed(cut(3))) return true;
+  }
+  if (endsWith(w, "ing")) {
+    // walking -> walk, making -> make, running -> run
+    if (listed(cut(3)) || listed(cut(3) + "e")) return true;
+    if (w.size() > 5 && w[w.size() - 4] == w[w.size() - 5] && listed(cut(4))) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> ScowlDictionary::inflectionsOf(const std::string& w) const {
+  auto vowel = [](char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; };
+  std::vector<std::string> tries;
+  if (w.size() >= 2) {
+    const char last = w.back();
+    const char before = w[w.size() - 2];
+    const std::string stem = w.substr(0, w.size() - 1);
+    const bool sibilant = last == 's' || last == 'x' || last == 'z' || endsWith(w, "ch") || endsWith(w, "sh");
+    if (last == 'y' && !vowel(before)) {
+      tries = {stem + "ies", stem + "ied", w + "ing"};
+    } else if (last == 'e') {
+      tries = {w + "s", w + "d", stem + "ing", w + "r", w + "rs"};
+    } else {
+      tries = {sibilant ? w + "es" : w + "s", w + "ed", w + "ing", w + "er", w + "ers"};
+      // stop -> stopped: one vowel before a final consonant doubles it
+      const bool doubles = !vowel(last) && last != 'w' && last != 'x' && last != 'y' && vowel(before) &&
+                           (w.size() < 3 || !vowel(w[w.size() - 3]));
+      if (doubles) {
+        const std::string d = w + last;
+        tries.insert(tries.end(), {d + "ed", d + "ing", d + "er", d + "ers"});
+      }
+    }
+  }
+  std::vector<std::string> out;
+  for (const std::string& t : tries)
+    if (wide_.count(t)) out.push_back(t);
+  std::sort(out.begin(), out.end(), std::less<std::string>());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::string debianVersion(const std::filesystem::path& statusFile, const std::string& package) {
+  // Stanzas are separated by blank lines; each starts with "Package: name".
+  bool inPackage = false;
+  for (const std::string& line : readLines(statusFile)) {
+    if (line.empty()) {
+      inPackage = false;
+    } else if (line.rfind("Package: ", 0) == 0) {
+      inPackage = line.substr(9) == package;
+    } else if (inPackage && line.rfind("Version: ", 0) == 0) {
+      return line.substr(9);
+    }
+  }
+  return {};
+}
+
+}  // namespace lumeno::content

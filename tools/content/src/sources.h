@@ -1,0 +1,71 @@
+// sources.h: the two acceptance dictionaries as the generator reads them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "affix.h"
+
+namespace lumeno::content {
+
+// Brazilian Portuguese from a hunspell pair, fully expanded.
+class HunspellDictionary {
+ public:
+  HunspellDictionary(const std::string& affText, const std::string& dicText);
+
+  // Lower-case, letters-only forms of every stem that is not rejected, minus
+  // words the dictionary forbids outright; sorted, no repeats.
+  const std::vector<std::string>& forms() const { return forms_; }
+  // Lower-case stems (headwords) that are not rejected: nouns in the
+  // singular, adjectives in the masculine, verbs in the infinitive.
+  const std::set<std::string>& headwords() const { return headwords_; }
+  // The stem and its suffixed forms (plural, gender, conjugation), for every
+  // entry whose headword is this word.
+  std::vector<std::string> suffixFormsOf(const std::string& headword) const;
+
+  size_t entryCount() const { return entries_.size(); }
+  size_t rejectedEntries() const { return rejected_; }
+
+ private:
+  AffixRules rules_;
+  std::vector<DicEntry> entries_;
+  std::multimap<std::string, size_t> byHeadword_;
+  std::vector<std::string> forms_;
+  std::set<std::string> headwords_;
+  size_t rejected_ = 0;
+};
+
+// English from SCOWL's word lists by category and size.
+class ScowlDictionary {
+ public:
+  // Reads "<category>.<size>" for every size up to maxSize in acceptance,
+  // and up to inflectionSize to recognise inflected forms.
+  ScowlDictionary(const std::filesystem::path& dir, const std::vector<std::string>& categories, int maxSize,
+                  int inflectionSize);
+
+  // Lower-case words without apostrophes, capitals or other marks, sorted.
+  const std::vector<std::string>& forms() const { return forms_; }
+  // Smallest size list holding the word; 0 when not in the acceptance lists.
+  int sizeOf(const std::string& word) const;
+  // True for a regular plural (-s, -es, -ies), past form (-ed, -d, -ied,
+  // doubled consonant) or -ing form of another listed word.
+  bool isRegularInflection(const std::string& word) const;
+  // Regular inflections of a word that the lists hold (any size read).
+  std::vector<std::string> inflectionsOf(const std::string& word) const;
+  const std::vector<std::string>& filesRead() const { return files_; }
+
+ private:
+  std::map<std::string, int> size_;
+  std::set<std::string> wide_;
+  std::vector<std::string> forms_;
+  std::vector<std::string> files_;
+};
+
+// The installed version of a Debian package, read from dpkg's status file;
+// empty when the package is not there.
+std::string debianVersion(const std::filesystem::path& statusFile, const std::string& package);
+
+}  // namespace lumeno::content
