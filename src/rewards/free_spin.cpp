@@ -30,7 +30,7 @@ constexpr GaugeRow kGauge[] = {
 // A counter past five still means the gauge is full: it was saved at five and
 // the player left without taking the spin, and only the get-free button
 // empties it. Read as it stands it would never offer a spin again.
-std::int32_t countedLevels(std::int32_t counter) { return counter; }
+std::int32_t countedLevels(std::int32_t counter) { return std::min(counter, kFreeSpinLevels); }
 
 }  // namespace
 
