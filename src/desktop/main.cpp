@@ -7,6 +7,7 @@
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
+#include "desktop/notify/reminders.h"
 #include "desktop/options.h"
 #include "driver/headless.h"
 #include "driver/script.h"
@@ -80,6 +81,14 @@ int main(int argc, char** argv) {
     if (std::string why = desktop::ensureFolder(folder); !why.empty()) {
       std::fprintf(stderr, "lumeno: %s\n", why.c_str());
       return 1;
+    }
+    if (!options.command.empty() && options.command[0] == "remind") {
+      auto report = desktop::deliverDueReminders(folder, desktop::DesktopSystem(folder).now());
+      if (!report.problem.empty()) {
+        std::fprintf(stderr, "lumeno: %s\n", report.problem.c_str());
+        return 1;
+      }
+      return 0;
     }
     desktop::RunContext context{options, *pack, folder};
     if (!options.screenshot.empty()) return desktop::runScreenshot(context);

@@ -16,7 +16,10 @@ DesktopGame::DesktopGame(const RunContext& context)
     : system_(context.dataFolder),
       store_(context.dataFolder + game::kStoreFile,
              [this](const std::string& line) { system_.debugLog(line); }),
-      ads_(makeAdsService(context.options)) {
+      ads_(makeAdsService(context.options)),
+      notifications_(context.dataFolder, &context.pack,
+                     [this](const std::string& line) { system_.debugLog(line); }) {
+  system_.setDebugMode(context.options.debug);
   firstScreen_ = game::registerGame(registry_);
   platform::Services services;
   services.system = &system_;
@@ -28,6 +31,11 @@ DesktopGame::DesktopGame(const RunContext& context)
 
 DesktopGame::~DesktopGame() { engine_.reset(); }
 
-void DesktopGame::start() { engine_->requestScreen(firstScreen_); }
+void DesktopGame::start() {
+  // A reminder that fell due while the game was closed shows now.
+  auto report = deliverDueReminders(system_.dataFolder(), system_.now());
+  if (!report.problem.empty()) system_.debugLog(report.problem);
+  engine_->requestScreen(firstScreen_);
+}
 
 }  // namespace lumeno::desktop

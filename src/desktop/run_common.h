@@ -6,6 +6,7 @@
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
+#include "desktop/notify/reminders.h"
 #include "platform/ads.h"
 #include "platform/controller.h"
 #include "platform/engine.h"
@@ -38,8 +39,8 @@ class DesktopGame {
   DesktopSystem system_;
   platform::FileKeyValueStore store_;
   std::unique_ptr<platform::AdsService> ads_;
-  // No desktop notifier yet: reminders the game schedules are kept in memory only.
-  platform::FakeNotifications notifications_;
+  // The pending reminder lives in the data folder until `lumeno remind` or a later run shows it.
+  DesktopNotifications notifications_;
   platform::ControllerRegistry registry_;
   std::string firstScreen_;
   std::unique_ptr<platform::Engine> engine_;

@@ -50,7 +50,7 @@ const char* const kDic =
     "mostrar/BÀ\n"
     "Brasil/ç\n"
     "abc./ç\n"
-    "feio/Ý\n"
+    "feio/Ýç\n"
     "bonitas/ý\n";
 
 std::set<std::string> formsOf(const HunspellDictionary& d) { return {d.forms().begin(), d.forms().end()}; }
@@ -86,6 +86,15 @@ TEST(AffixExpansion, LeavesOutRejectedStemsFormsAndNonWords) {
   EXPECT_TRUE(std::is_sorted(d.forms().begin(), d.forms().end()));
   EXPECT_EQ(d.headwords().count("bonito"), 1u);
   EXPECT_EQ(d.headwords().count("bonita"), 0u);
+}
+
+TEST(AffixExpansion, KeepsANotSuggestedStemWhenAskedButNeverAsHeadword) {
+  const HunspellDictionary d(kAff, kDic, {"feio", "bonitas"});
+  const auto forms = formsOf(d);
+  for (const char* expected : {"feio", "feios", "feia"}) EXPECT_TRUE(forms.count(expected)) << expected;
+  EXPECT_FALSE(forms.count("bonitas"));  // forbidden stays forbidden
+  EXPECT_EQ(d.headwords().count("feio"), 0u);
+  EXPECT_EQ(d.suffixFormsOf("feio"), (std::vector<std::string>{"feia", "feio", "feios"}));
 }
 
 TEST(AffixExpansion, SuffixFormsOfAHeadwordCarryNoPrefix) {
@@ -179,8 +188,8 @@ TEST(LevelChoice, PrunesTheDictionaryToWordsSomeMainWordSpells) {
   // First characters with nothing left keep an empty list.
   EXPECT_TRUE(r.dictionary.at("z").empty());
   EXPECT_TRUE(r.dictionary.at("x").empty());
-  // So do letters no word starts with.
-  EXPECT_TRUE(r.dictionary.at("q").empty());
+  // Letters no word of the source starts with get no list: pruning changes no verdict.
+  EXPECT_EQ(r.dictionary.count("q"), 0u);
   for (const auto& [first, list] : r.dictionary) EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << first;
 }
 

@@ -149,6 +149,11 @@ bool AffixRules::rejects(std::u32string_view flags) const {
          hasFlag(flags, onlyInCompound_);
 }
 
+bool AffixRules::onlyNotSuggested(std::u32string_view flags) const {
+  return hasFlag(flags, noSuggest_) && !hasFlag(flags, forbidden_) && !hasFlag(flags, warn_) &&
+         !hasFlag(flags, onlyInCompound_);
+}
+
 bool AffixRules::needsAffix(std::u32string_view flags) const { return hasFlag(flags, needAffix_); }
 
 bool AffixRules::forbids(std::u32string_view flags) const { return hasFlag(flags, forbidden_); }
@@ -178,8 +183,9 @@ bool AffixRules::applyPrefix(const AffixEntry& e, const std::u32string& stem, st
   return true;
 }
 
-void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes) const {
-  if (rejects(entry.flags)) return;
+void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes,
+                        bool keepNotSuggested) const {
+  if (rejects(entry.flags) && !(keepNotSuggested && onlyNotSuggested(entry.flags))) return;
   if (!needsAffix(entry.flags)) out.push_back(entry.word);
 
   // Suffixed forms that may still take a prefix (both classes cross-product).

@@ -44,6 +44,9 @@ class AffixRules {
 
   // Stems whose own flags say the word is not to be offered.
   bool rejects(std::u32string_view flags) const;
+  // Rejected only because the dictionary will not suggest it (no forbidden,
+  // rare or compound-only mark).
+  bool onlyNotSuggested(std::u32string_view flags) const;
   bool needsAffix(std::u32string_view flags) const;
   bool forbids(std::u32string_view flags) const;
 
@@ -51,7 +54,10 @@ class AffixRules {
   // built with an affix that carries a reject flag are left out. Without
   // prefixes, only the stem and its suffixed forms. Forms may repeat;
   // callers sort and deduplicate.
-  void expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes = true) const;
+  // With keepNotSuggested, a stem marked only as not to be suggested is
+  // expanded all the same.
+  void expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes = true,
+              bool keepNotSuggested = false) const;
 
   const std::map<char32_t, AffixClass>& classes() const { return classes_; }
 

@@ -269,9 +269,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
 
   // Dictionary lists: a word no main word can spell is never accepted, so it
   // is left out; every first character of the unpruned dictionary keeps a
-  // list, and so does every letter of the alphabet, so that a word typed from
-  // any letter of a main word (ção) gets a verdict rather than silence.
-  for (char16_t letter : in.profile.letters) result.dictionary[utf16ToUtf8(std::u16string(1, letter))];
+  // list, empty if need be, so pruning never changes which words get a verdict.
   std::vector<Spellable> mains;
   for (const Level& lv : result.levels) mains.push_back(makeSpellable(letters, lv.word));
   for (const std::string& w : dictionary) {

@@ -164,7 +164,8 @@ int main(int argc, char** argv) try {
 
   // ---- Portuguese sources
   const std::string affText = readFile(opt.hunspell.string() + ".aff");
-  const HunspellDictionary vero(affText, readFile(opt.hunspell.string() + ".dic"));
+  const HunspellDictionary vero(affText, readFile(opt.hunspell.string() + ".dic"),
+                                curated(opt.data / "pt" / "keep-not-suggested.txt"));
   clock.lap("Portuguese dictionary expanded in");
 
   // ---- English sources
@@ -296,7 +297,9 @@ int main(int argc, char** argv) try {
   reports[0] = {&pt.profile, &ptResult, &ptTuning,
                 {"Dictionary source: " + opt.hunspell.filename().string() + ".dic/.aff, " +
                      std::to_string(vero.entryCount()) + " stems, " + std::to_string(vero.rejectedEntries()) +
-                     " left out as forbidden, not-to-suggest or marked rare/incorrect",
+                     " left out as forbidden, not-to-suggest or marked rare/incorrect, " +
+                     std::to_string(vero.keptAnyway()) +
+                     " not-to-suggest stems kept as ordinary words (`keep-not-suggested.txt`)",
                  "Main words are dictionary headwords without k, w or y (loanwords)."}};
   std::string files;
   for (const std::string& f : scowl.filesRead()) files += (files.empty() ? "" : ", ") + f;

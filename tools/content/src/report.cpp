@@ -127,11 +127,13 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "the plural as an entry; English SCOWL words up to size 50 that are no regular plural, past or -ing form) among the most frequent common words, 4 letters or more, minus "
          "`not-main.txt`. For each candidate, its answers: the common words it spells under the game's letter rule.\n"
          "5. Levels in order: each band of levels has a main-word length; each level takes the most frequent unused "
-         "candidate of that length ranked past (level - 1) x 4 (so words get rarer as levels rise, even where the "
+         "candidate of that length ranked past (level - 1) x "
+      << (languages.empty() ? 0 : languages.front().tuning->rankFloorPerLevel)
+      << " (so words get rarer as levels rise, even where the "
          "length steps up) with at least twice as many answers as the level asks for words and three more than "
          "it asks, no anagram of an earlier main word and no plain plural of one (nor one of its plurals).\n"
          "6. Dictionary lists: pruned to the words some main word (other than the word itself) spells; one file per "
-         "first character of the unpruned dictionary and per letter of the alphabet, empty when nothing is left.\n\n";
+         "first character of the unpruned dictionary, empty when nothing is left.\n\n";
   for (const LanguageReport& lr : languages) languageSection(out, lr);
   return out.str();
 }

@@ -28,23 +28,30 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-HunspellDictionary::HunspellDictionary(const std::string& affText, const std::string& dicText)
+HunspellDictionary::HunspellDictionary(const std::string& affText, const std::string& dicText,
+                                       const std::set<std::string>& keepAnyway)
     : rules_(AffixRules::parse(affText)), entries_(parseDic(dicText)) {
   std::set<std::string> forbidden;
   std::vector<std::u32string> out;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const DicEntry& e = entries_[i];
-    if (rules_.forbids(e.flags)) forbidden.insert(encodeUtf8(e.word));
-    if (rules_.rejects(e.flags)) {
+    const std::string head = encodeUtf8(e.word);
+    if (rules_.forbids(e.flags)) forbidden.insert(head);
+    const bool keep = rules_.onlyNotSuggested(e.flags) && keepAnyway.count(head) != 0;
+    if (rules_.rejects(e.flags) && !keep) {
       ++rejected_;
       continue;
     }
     if (!lowerLetters(e.word)) continue;
-    const std::string head = encodeUtf8(e.word);
     byHeadword_.emplace(head, i);
-    if (!rules_.needsAffix(e.flags)) headwords_.insert(head);
+    if (keep) {
+      kept_.insert(i);
+      ++keptAnyway_;
+    } else if (!rules_.needsAffix(e.flags)) {
+      headwords_.insert(head);
+    }
     out.clear();
-    rules_.expand(e, out);
+    rules_.expand(e, out, /*withPrefixes=*/true, keep);
     for (const std::u32string& f : out)
       if (lowerLetters(f)) forms_.push_back(encodeUtf8(f));
   }
@@ -60,7 +67,7 @@ std::vector<std::string> HunspellDictionary::suffixFormsOf(const std::string& he
   auto [from, to] = byHeadword_.equal_range(headword);
   for (auto it = from; it != to; ++it) {
     out.clear();
-    rules_.expand(entries_[it->second], out, /*withPrefixes=*/false);
+    rules_.expand(entries_[it->second], out, /*withPrefixes=*/false, kept_.count(it->second) != 0);
     for (const std::u32string& f : out)
       if (lowerLetters(f)) result.push_back(encodeUtf8(f));
   }

@@ -14,7 +14,11 @@ namespace lumeno::content {
 // Brazilian Portuguese from a hunspell pair, fully expanded.
 class HunspellDictionary {
  public:
-  HunspellDictionary(const std::string& affText, const std::string& dicText);
+  // keepAnyway: stems the dictionary marks only as not to be suggested that
+  // are ordinary words all the same (sobre, contra); they are expanded, but
+  // never count as headwords.
+  HunspellDictionary(const std::string& affText, const std::string& dicText,
+                     const std::set<std::string>& keepAnyway = {});
 
   // Lower-case, letters-only forms of every stem that is not rejected, minus
   // words the dictionary forbids outright; sorted, no repeats.
@@ -28,6 +32,7 @@ class HunspellDictionary {
 
   size_t entryCount() const { return entries_.size(); }
   size_t rejectedEntries() const { return rejected_; }
+  size_t keptAnyway() const { return keptAnyway_; }
 
  private:
   AffixRules rules_;
@@ -35,7 +40,9 @@ class HunspellDictionary {
   std::multimap<std::string, size_t> byHeadword_;
   std::vector<std::string> forms_;
   std::set<std::string> headwords_;
+  std::set<size_t> kept_;  // entries expanded despite the not-to-suggest mark
   size_t rejected_ = 0;
+  size_t keptAnyway_ = 0;
 };
 
 // English from SCOWL's word lists by category and size.
