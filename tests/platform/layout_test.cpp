@@ -45,6 +45,7 @@ TEST(Layout, ReferencesResolveByLayoutEntryQualifiedNameOrPlainName) {
 struct BadLayout {
   const char* json;
   const char* mustMention;
+  friend void PrintTo(const BadLayout& b, std::ostream* os) { *os << b.json; }
 };
 
 class LayoutErrors : public ::testing::TestWithParam<BadLayout> {};

@@ -26,9 +26,12 @@ const platform::ResourcePack& bootPack() {
 
 // Saves every file and the store in a loop; every record keeps medal == 3 * level,
 // so a record mixed from two saves would show.
-[[noreturn]] void saveForever(const std::string& folder) {
+[[noreturn]] void saveForever(const std::string& folder, int ready) {
   driver::Headless h(bootPack(), folder);
   h.open("Boot");
+  // Tell the parent start-up is over, so its kill lands among the saves.
+  char byte = 1;
+  if (write(ready, &byte, 1) != 1) _exit(2);
   PlayerData& p = *PlayerData::gameControl.get();
   for (std::int32_t i = p.Level_Br;; ++i) {
     p.Level_Br = p.Level_Eua = i;
@@ -59,10 +62,16 @@ TEST(CrashSafety, KilledAtRandomMomentsEveryFileStillLoadsWhole) {
   platform::SplitMix random(20261222);
   int previousLevel = 0;
   for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) saveForever(folder);
-    usleep(static_cast<useconds_t>(random.range(200, 6000)));
+    if (child == 0) saveForever(folder, ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    usleep(static_cast<useconds_t>(random.range(0, 30000)));
     ::kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
