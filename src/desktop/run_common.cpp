@@ -1,15 +1,15 @@
 // run_common.cpp: building the services of a desktop run.
 #include "desktop/run_common.h"
 
+#include "desktop/ads/house_ads.h"
 #include "game/game.h"
 
 namespace lumeno::desktop {
 
 std::unique_ptr<platform::AdsService> makeAdsService(const Options& options) {
-  // Until the house-ads service exists both --ads=house and --ads=none get
-  // ads that never finish loading, so no placement ever shows one.
-  (void)options;
-  return std::make_unique<platform::FakeAds>();
+  // Our own advertisements, offline: --ads=none makes every load fail.
+  return std::make_unique<HouseAds>(options.ads == "none" ? HouseAds::Fill::Never
+                                                          : HouseAds::Fill::Always);
 }
 
 DesktopGame::DesktopGame(const RunContext& context)

@@ -15,8 +15,8 @@
 
 namespace lumeno::desktop {
 
-// The ads service of a desktop run. The one place it is chosen: house ads
-// replace the fake here once they exist.
+// The ads service of a desktop run, and the one place it is chosen: the house
+// advertisements, filling always (--ads=house) or never (--ads=none).
 std::unique_ptr<platform::AdsService> makeAdsService(const Options& options);
 
 // Services, controllers and engine for one run on the player's data folder.

@@ -72,39 +72,56 @@ class FakeNotifications final : public NotificationService {
   std::vector<Notification> pending;
 };
 
-// Ads whose loads end as the test says: each load takes the next scripted
-// outcome for its kind (default: it stays loading). Events are delivered at
-// the next pump, on the main thread.
+// Ads whose loads end as the test says. A load takes the next queued outcome
+// of its kind, else the kind's standing answer, else it stays loading until
+// an answer comes. Outcomes and the player's doings reach the game at the
+// next pump, on the main thread, in the order they happened.
 class FakeAds final : public AdsService {
  public:
   enum class Outcome { Loaded, Failed };
 
   void initialize(std::function<void()> done) override;
   void initialize(const std::string& appId) override;
-  std::shared_ptr<BannerAd> createBanner(const std::string& unitId) override;
+  std::shared_ptr<BannerAd> createBanner(const std::string& unitId, BannerSize size,
+                                         BannerPosition position) override;
   std::shared_ptr<FullScreenAd> createInterstitial(const std::string& unitId) override;
   std::shared_ptr<FullScreenAd> createRewarded(const std::string& unitId) override;
   void pump(double now) override;
 
   // Test side.
   std::map<AdKind, std::deque<Outcome>> nextLoads;
+  // From now on loads of that kind end this way, queued outcomes dropped;
+  // loads still waiting end so too.
+  void answerLoads(AdKind kind, Outcome outcome);
+  // The player watched the showing rewarded ad to the end / closed the showing ad.
+  // Both do nothing when nothing (or, for the reward, no rewarded ad) is showing.
+  void earnReward();
+  void closeShowing();
+  // The banner once loaded, or the full-screen ad of that kind, is on screen.
+  bool isShowing(AdKind kind) const;
+
+  // What the game did.
   int initializeCount = 0;
   std::vector<std::string> appIds;
-  std::vector<std::string> bannerUnits;
-  int bannerLoads = 0;
-  // The full-screen ad now showing, if any, and what the player does with it.
+  std::map<AdKind, std::vector<std::string>> units;  // one unit id per ad created
+  std::map<AdKind, int> loads;                       // load requests
+  BannerSize bannerSize = BannerSize::Standard;      // of the last banner created
+  BannerPosition bannerPosition = BannerPosition::Top;
+  bool bannerShowing = false;
+  bool showing = false;  // a full-screen ad covers the screen
   AdKind showingKind = AdKind::Banner;
-  bool showing = false;
-  void earnReward();   // the player watched a rewarded ad to the end
-  void closeShowing(); // the player closed the ad
   std::vector<AdKind> shownLog;
 
  private:
   class Ad;
   friend class Ad;
+  std::shared_ptr<Ad> make(AdKind kind, const std::string& unitId);
+  void settle(const std::shared_ptr<Ad>& ad, Outcome outcome);
+
+  std::map<AdKind, Outcome> standing_;
+  std::vector<std::weak_ptr<Ad>> waiting_;
   std::vector<std::function<void()>> events_;
   std::shared_ptr<Ad> current_;
-  std::vector<std::function<void()>> initCallbacks_;
 };
 
 }  // namespace lumeno::platform

@@ -16,6 +16,10 @@ struct Portuguese {
   static constexpr std::int32_t state::PlayerData::*level = &state::PlayerData::Level_Br;
   static constexpr std::int32_t state::PlayerData::*medal = &state::PlayerData::Medal_Br;
   static constexpr state::Text state::PlayerData::*music = &state::PlayerData::Music_Br;
+  static constexpr state::Text state::PlayerData::*rules = &state::PlayerData::Rules_Br;
+  static constexpr std::int32_t state::PlayerData::*rateUs = &state::PlayerData::RateUs_Br;
+  static constexpr std::int32_t state::PlayerData::*freeLuck = &state::PlayerData::Free_LuckBr;
+  static constexpr void (state::PlayerData::*save)() = &state::PlayerData::SaveDataPortugues;
 
   static constexpr const char* levelList = "ArquivoTxt/Portuguese/Palavras/Pl";
   static constexpr const char* inappropriateList = "ArquivoTxt/Portuguese/Inaq/Inadequado";
@@ -28,12 +32,25 @@ struct Portuguese {
   static std::u16string completeText(std::int32_t level) {
     return u"Nível " + platform::formatInt(level) + u" completo!";
   }
+
+  // Level quests: the stored keys, the open marker and the goal labels.
+  static constexpr const char* questCounterKey = "valorBr";
+  static constexpr const char* questMarkerKey = "br";
+  static constexpr const char16_t* questOpenMarker = u"livre";
+  static constexpr const char16_t* questGoalOne = u"Passe 1 nível: ";
+  static constexpr const char16_t* questGoalThree = u"Passe 3 níveis: ";
+  static constexpr const char16_t* questGoalFive = u"Passe 5 níveis: ";
+  static constexpr const char16_t* rareQuestGoal = u"Passe 10 níveis:";  // no blank before the count
 };
 
 struct English {
   static constexpr std::int32_t state::PlayerData::*level = &state::PlayerData::Level_Eua;
   static constexpr std::int32_t state::PlayerData::*medal = &state::PlayerData::Medal_Eua;
   static constexpr state::Text state::PlayerData::*music = &state::PlayerData::Music_Eua;
+  static constexpr state::Text state::PlayerData::*rules = &state::PlayerData::Rules_Eua;
+  static constexpr std::int32_t state::PlayerData::*rateUs = &state::PlayerData::RateUs_Eua;
+  static constexpr std::int32_t state::PlayerData::*freeLuck = &state::PlayerData::Free_LuckEua;
+  static constexpr void (state::PlayerData::*save)() = &state::PlayerData::SaveDataEnglish;
 
   static constexpr const char* levelList = "ArquivoTxt/English/Words/WD";
   static constexpr const char* inappropriateList = "ArquivoTxt/English/Inade/Inadequate";
@@ -46,6 +63,14 @@ struct English {
   static std::u16string completeText(std::int32_t level) {
     return u"Level " + platform::formatInt(level) + u" complete!";
   }
+
+  static constexpr const char* questCounterKey = "valorEua";
+  static constexpr const char* questMarkerKey = "eua";
+  static constexpr const char16_t* questOpenMarker = u"free";
+  static constexpr const char16_t* questGoalOne = u"Pass 1 level: ";
+  static constexpr const char16_t* questGoalThree = u"Pass 3 levels: ";
+  static constexpr const char16_t* questGoalFive = u"Pass 5 levels: ";
+  static constexpr const char16_t* rareQuestGoal = u"Pass 10 levels:";
 };
 
 // The music and sound switch of a language: only "On" is on; "Off", empty and unset are off.
@@ -53,6 +78,13 @@ template <class Lang>
 bool musicOn(const state::PlayerData& data) {
   const state::Text& flag = data.*Lang::music;
   return flag && *flag == u"On";
+}
+
+// The rules panel's flag: only "Open" shows it on entry.
+template <class Lang>
+bool rulesOpen(const state::PlayerData& data) {
+  const state::Text& flag = data.*Lang::rules;
+  return flag && *flag == u"Open";
 }
 
 }  // namespace lumeno::play

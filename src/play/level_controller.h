@@ -1,6 +1,8 @@
-// level_controller.h: the level controller (`Niveis`, English twin `Niveis2`),
-// its level-content side: how many words the level asks for, the main word,
-// the header labels, the coming-soon case and the level's counters.
+// level_controller.h: the level controller (`Niveis`, English twin `Niveis2`):
+// the level's content (how many words, the main word, the header labels, the
+// coming-soon case, the level's counters), the ring of controls around it
+// (rules, settings and music switch, rate-us prompt, links, shop) and the ways
+// forward out of the level (next level, skip, a spin).
 //
 // Created anew with every load of a level screen, so the counters start from 0
 // for every level shown; only the static main word carries over.
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_placements.h"
+#include "level/perdeu.h"
 #include "play/language.h"
 #include "platform/controller.h"
 #include "platform/element.h"
@@ -17,6 +21,19 @@
 #include "state/player_data.h"
 
 namespace lumeno::play {
+
+// The web pages the level screen opens; each address is a build setting.
+enum class WebPage { Store, Instagram, Facebook, Twitter, Privacy };
+inline constexpr WebPage kWebPages[] = {WebPage::Store, WebPage::Instagram, WebPage::Facebook,
+                                        WebPage::Twitter, WebPage::Privacy};
+const std::string& webAddress(WebPage page);
+
+// The rate-us prompt shows on entry at exactly this many levels since it was last dismissed.
+inline constexpr std::int32_t kRateUsPromptAt = 13;
+// The skip button shows this long after the screen starts.
+inline constexpr double kSkipButtonDelay = 90.0;
+// The interstitial comes when the pacing counter reaches this.
+inline constexpr std::int32_t kInterstitialEvery = 3;
 
 template <class Lang>
 class LevelController : public platform::Controller {
@@ -43,6 +60,33 @@ class LevelController : public platform::Controller {
   platform::Element* ImageFundoEmBreve2 = nullptr;
   platform::Element* ObjetoAds = nullptr;
 
+  platform::Element* ImageRateUs = nullptr;  // the rate-us prompt
+  platform::Element* ImageRegras = nullptr;  // the rules panel
+  platform::Element* CameraMusic = nullptr;  // carries the background music
+  // The buttons, in the order the start handler wires them. The settings
+  // panel is itself a button: pressing it closes it.
+  platform::Element* ButtonPularPerdeu = nullptr;
+  platform::Element* ButtonContinue = nullptr;
+  platform::Element* ButtonPular = nullptr;
+  platform::Element* ButtonTwiterEmbreve = nullptr;
+  platform::Element* ButtonInstagramEmbreve = nullptr;
+  platform::Element* ButtonFacebookEmbreve = nullptr;
+  platform::Element* ButtonOn = nullptr;   // shown while the music plays; turns it off
+  platform::Element* ButtonOff = nullptr;  // shown while it is off; turns it on
+  platform::Element* ButtonRegras = nullptr;
+  platform::Element* ButtonRegrasOk = nullptr;
+  platform::Element* ButtonEngrenagem = nullptr;
+  platform::Element* ButtonEnableEngrenagem = nullptr;
+  platform::Element* ButtonInstagram = nullptr;
+  platform::Element* ButtonFacebook = nullptr;
+  platform::Element* ButtonTwiter = nullptr;
+  platform::Element* ButtonPolicyPrivacy = nullptr;
+  platform::Element* ButtonAvaliar = nullptr;
+  platform::Element* ButtonRateNow = nullptr;
+  platform::Element* ButtonNotNow = nullptr;
+  platform::Element* ButtonNextLevel = nullptr;
+  platform::Element* ButtonShop = nullptr;
+
   void bind(platform::Binder& b) override;
   void onCreate() override;
   void onStart() override;
@@ -57,7 +101,35 @@ class LevelController : public platform::Controller {
 
  private:
   void ShowComingSoon();
+  void WireButtons();
+  void OpenPage(WebPage page);
 
+  void EventPular();
+  void EventButtonGetReward();
+  void EventTwiterEmBreve();
+  void EventInstaEmbreve();
+  void EventFaceEmbreve();
+  void EventOn();
+  void EventOff();
+  void EventRegras();
+  void EventButtonRegrasOk();
+  void EventButtonEngrenagem();
+  void EventButtonEnableEngrenagem();
+  void EventInsta();
+  void EventFace();
+  void EventTwiter();
+  void EventPolicyPrivacy();
+  void EventAvaliar();
+  void EventButtonRateNow();
+  void EventButtonNotNow();
+  void EventButtonNextLevel();
+  void EventButtonShop();
+  void PularAtivo();
+  void RequestReward(const char16_t* code);
+
+  level::Perdeu* gameControlPerdeu = nullptr;
+  ads::ShowInterticial* gameControlInterstitial = nullptr;
+  ads::ShowReward* gameControlReward = nullptr;
   rewards::Quest* gameControlQuest = nullptr;
 };
 

@@ -118,7 +118,8 @@ TEST(LevelComplete, MusicOffSkipsTheWinMusicButNotThePanel) {
   Session s;
   s.openLevel(1, [](PlayerData& p) { p.Music_Br = u"Off"; });
   s.submit(u"asa");
-  EXPECT_EQ(s.h.sound("CameraAudio"), SoundState::Playing);
+  // Stopped on entry with the music off, and the completion leaves it so.
+  EXPECT_EQ(s.h.sound("CameraAudio"), SoundState::Stopped);
   EXPECT_EQ(s.pendingNamed("EventMusicWin"), 0);
   s.h.advance(1.9);
   EXPECT_EQ(s.h.sound("Musica"), SoundState::Stopped);

@@ -38,7 +38,9 @@ TEST(LevelLayout, BothScreensCarryTheWordPlayElements) {
     auto text = testing::realPack().find(std::string("screens/") + c.screen);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, play_test::readSource(std::string("resources/screens/") + c.screen + ".json"));
-    platform::Layout layout = platform::parseLayout(c.screen, *text);
+    platform::Layout layout = platform::parseLayout(c.screen, *text, [](const std::string& part) {
+      return testing::realPack().find(part);
+    });
     platform::Element& root = *layout.root;
     EXPECT_EQ(layout.canvasWidth, 540);
     EXPECT_EQ(layout.canvasHeight, 960);

@@ -23,6 +23,7 @@
 #include "play/word_check.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"
+#include "support/fixture_pack.h"
 
 namespace lumeno::play_test {
 
@@ -48,7 +49,7 @@ inline std::string levelLayout(const std::string& screen) {
   auto layout = nlohmann::json::parse(readSource("resources/screens/" + screen + ".json"));
   bool found = false;
   for (auto& e : layout["elements"]) {
-    if (e["name"] == "ObjetoAds") {
+    if (e.contains("name") && e["name"] == "ObjetoAds") {
       e["controllers"] = nlohmann::json::array({{{"type", "Ticker"}}});
       found = true;
     }
@@ -99,6 +100,9 @@ inline platform::ResourcePack levelPack(const std::map<std::string, std::string>
   pack.put("screens/Portugues", levelLayout("Portugues"));
   pack.put("screens/English", levelLayout("English"));
   for (const auto& [name, text] : lists) pack.put(name, text);
+  // The level screens include shared parts.
+  for (const auto& name : testing::realPack().names())
+    if (name.rfind("screens/parts/", 0) == 0) pack.put(name, std::string(*testing::realPack().find(name)));
   return pack;
 }
 

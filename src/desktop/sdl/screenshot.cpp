@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "desktop/frontends.h"
+#include "desktop/sdl/ads_overlay.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
 #include "game/game.h"
@@ -53,7 +54,9 @@ int runScreenshot(const RunContext& context) {
     if (context.pack.contains("screens/" + game::registerGame(names))) game.start();
     if (!options.screen.empty()) game.open(options.screen);
     game.advance(0.1);
-    if (!options.panel.empty()) {
+    // --panel ad:interstitial (ad:rewarded, ad:banner) draws a house advertisement on top.
+    auto houseAd = stageHouseAd(options.panel);
+    if (!options.panel.empty() && !houseAd) {
       platform::Element* panel = game.engine().find(options.panel);
       if (!panel) {
         std::fprintf(stderr, "lumeno: no element named '%s' on screen '%s'\n",
@@ -65,7 +68,13 @@ int runScreenshot(const RunContext& context) {
     Offscreen canvas(context.pack, options.width, options.height, [](const std::string& line) {
       std::fprintf(stderr, "lumeno: %s\n", line.c_str());
     });
-    canvas.draw(game.engine());
+    if (houseAd) {
+      AdsOverlay overlay(&houseAd->ads);
+      const platform::Screen* screen = game.engine().screen();
+      canvas.draw(screen ? &screen->layout : nullptr, overlay.roots(game.engine()));
+    } else {
+      canvas.draw(game.engine());
+    }
     if (std::string why = canvas.savePng(options.screenshot); !why.empty()) {
       std::fprintf(stderr, "lumeno: cannot write %s\n", why.c_str());
       return 1;

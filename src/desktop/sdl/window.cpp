@@ -7,6 +7,7 @@
 
 #include "desktop/frontends.h"
 #include "desktop/run_common.h"
+#include "desktop/sdl/ads_overlay.h"
 #include "desktop/sdl/scene_renderer.h"
 #include "desktop/sdl/sdl_handles.h"
 #include "desktop/sdl/sound_mirror.h"
@@ -78,6 +79,7 @@ int runWindow(const RunContext& context) {
   SceneRenderer scene(renderer.get(), context.pack, log);
   WindowInput input;
   platform::Engine& engine = game.engine();
+  AdsOverlay ads(dynamic_cast<HouseAds*>(engine.services().ads));
   SDL_StartTextInput();
   game.start();
 
@@ -103,6 +105,7 @@ int runWindow(const RunContext& context) {
       if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
           event.type == SDL_RENDER_DEVICE_RESET)
         redraw = true;
+      if (ads.handle(event, engine, scene.viewport(), sx, sy)) continue;
       input.handle(event, engine, scene.viewport(), sx, sy, now);
     }
 
@@ -113,13 +116,14 @@ int runWindow(const RunContext& context) {
     const platform::Screen* screen = engine.screen();
     Roots roots = engine.drawRoots();
     sound.update(roots, screen ? screen->serial : 0);
+    roots = ads.roots(engine);  // the advertisement goes over everything
 
     // An idle screen is drawn once, not sixty times a second.
     DrawState state = input.drawState(now);
     std::uint64_t print = drawFingerprint(screen ? &screen->layout : nullptr, roots, state);
     print ^= static_cast<std::uint64_t>(outputW) << 32 ^ static_cast<std::uint64_t>(outputH);
     if (redraw || print != shown) {
-      scene.draw(engine, state);
+      scene.draw(screen ? &screen->layout : nullptr, roots, state);
       SDL_RenderPresent(renderer.get());
       shown = print;
       redraw = false;

@@ -1,0 +1,54 @@
+// ads_overlay.h: the house advertisements over the window, and the player's way to close them.
+//
+// While a full-screen advertisement covers the screen it takes every pointer
+// and key event, so nothing beneath is pressed or typed into; a click on its
+// close control (or Escape, once the control is offered) closes it. Clicks on
+// the banner strip stop there too. Any other ads service draws nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "desktop/ads/house_ads.h"
+#include "desktop/sdl/scene_queries.h"
+#include "desktop/sdl/viewport.h"
+#include "platform/engine.h"
+
+namespace lumeno::desktop {
+
+class AdsOverlay {
+ public:
+  // Null: not the house service; the overlay stays empty.
+  explicit AdsOverlay(HouseAds* ads);
+
+  // Before the game's input: true when the event belongs to the advertisement.
+  bool handle(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport,
+              float pixelsPerPointX, float pixelsPerPointY);
+  // What to draw: the engine's roots, then the advertisement on top.
+  Roots roots(const platform::Engine& engine);
+
+ private:
+  bool onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport,
+               float sx, float sy) const;
+
+  HouseAds* ads_;
+  std::unique_ptr<platform::Element> scene_;
+  HouseAdsView drawn_;
+  float drawnWidth_ = 0, drawnHeight_ = 0;
+  bool closeHeld_ = false;  // the button went down on the close control
+};
+
+// A house advertisement staged for a screenshot, a few seconds into its show.
+struct StagedHouseAd {
+  HouseAds ads{HouseAds::Fill::Always};
+  std::shared_ptr<platform::BannerAd> banner;
+  std::shared_ptr<platform::FullScreenAd> fullScreen;
+};
+
+// "ad:interstitial", "ad:rewarded" or "ad:banner" (the --panel of a
+// screenshot); null for any other name.
+std::unique_ptr<StagedHouseAd> stageHouseAd(const std::string& panel);
+
+}  // namespace lumeno::desktop

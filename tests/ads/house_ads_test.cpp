@@ -1,0 +1,277 @@
+// house_ads_test.cpp: the desktop's own advertisements: timing, fill policy, what is drawn.
+#include "desktop/ads/house_ads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/ads/house_ads_scene.h"
+#include "platform/utf.h"
+
+namespace lumeno::desktop {
+namespace {
+
+using platform::AdKind;
+using platform::BannerPosition;
+using platform::BannerSize;
+using platform::FullScreenAd;
+
+// One ad and the events it reported, in order.
+struct Watched {
+  std::shared_ptr<FullScreenAd> ad;
+  std::vector<std::string> events;
+};
+
+std::shared_ptr<Watched> watch(HouseAds& ads, AdKind kind) {
+  auto w = std::make_shared<Watched>();
+  w->ad = kind == AdKind::Rewarded ? ads.createRewarded("unit") : ads.createInterstitial("unit");
+  Watched* raw = w.get();
+  w->ad->onClosed = [raw] { raw->events.push_back("closed"); };
+  w->ad->onFailedToLoad = [raw] { raw->events.push_back("failed"); };
+  w->ad->onEarnedReward = [raw] { raw->events.push_back("earned"); };
+  return w;
+}
+
+// Loaded and showing from time 0.
+std::shared_ptr<Watched> shown(HouseAds& ads, AdKind kind) {
+  ads.pump(-2);
+  auto w = watch(ads, kind);
+  w->ad->load();
+  ads.pump(-1);
+  ads.pump(0);
+  EXPECT_TRUE(w->ad->isLoaded());
+  w->ad->show();
+  ads.pump(0);
+  return w;
+}
+
+using Events = std::vector<std::string>;
+
+TEST(HouseAds, LoadsEndOneSecondAfterThePumpThatFollowsTheRequest) {
+  for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    HouseAds ads(HouseAds::Fill::Always);
+    ads.pump(0.0);
+    auto w = watch(ads, kind);
+    w->ad->load();
+    EXPECT_FALSE(w->ad->isLoaded());
+    ads.pump(0.5);  // the load starts here
+    ads.pump(1.49);
+    EXPECT_FALSE(w->ad->isLoaded());
+    ads.pump(1.5);
+    EXPECT_TRUE(w->ad->isLoaded());
+    EXPECT_EQ(w->events, Events{});  // a load that works reports nothing
+  }
+}
+
+TEST(HouseAds, NoneFillsEveryLoadFailsAfterTheSameDelay) {
+  HouseAds ads(HouseAds::Fill::Never);
+  ads.pump(0);
+  auto w = watch(ads, AdKind::Interstitial);
+  auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
+  w->ad->load();
+  banner->load();
+  ads.pump(0.1);
+  ads.pump(1.0);
+  EXPECT_EQ(w->events, Events{});
+  ads.pump(1.1);
+  EXPECT_EQ(w->events, Events{"failed"});
+  EXPECT_FALSE(w->ad->isLoaded());
+  EXPECT_EQ(ads.view().banner, nullptr);
+  w->ad->show();
+  EXPECT_FALSE(ads.view().covering());
+  // Each new load fails again.
+  w->ad->load();
+  ads.pump(2);
+  ads.pump(3);
+  EXPECT_EQ(w->events, (Events{"failed", "failed"}));
+}
+
+TEST(HouseAds, BannerIsAStripAtTheBottomOnceLoaded) {
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.pump(0);
+  auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
+  EXPECT_EQ(ads.view().banner, nullptr);
+  banner->load();
+  ads.pump(0);
+  EXPECT_EQ(ads.view().banner, nullptr);
+  ads.pump(1);
+  ASSERT_NE(ads.view().banner, nullptr);
+  EXPECT_FALSE(ads.view().covering());
+  platform::Rect strip = houseBannerStrip(ads.view(), 540, 960);
+  EXPECT_EQ(strip.y + strip.h, 960);
+  EXPECT_EQ(strip.w, 540);
+  EXPECT_GT(strip.h, 0);
+}
+
+TEST(HouseAds, InterstitialOffersItsCloseControlAfterThreeSecondsAndReportsTheCloseAtThePump) {
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.setAttended(true);
+  auto w = shown(ads, AdKind::Interstitial);
+  HouseAdsView v = ads.view();
+  EXPECT_EQ(v.fullScreen, AdKind::Interstitial);
+  EXPECT_FALSE(v.closeOffered);
+  EXPECT_EQ(v.secondsLeft, 3);
+  ads.pump(2.9);
+  EXPECT_EQ(ads.view().secondsLeft, 1);
+  ads.closeShowing();  // not offered yet: nothing happens
+  ads.pump(2.95);
+  EXPECT_TRUE(ads.view().covering());
+  ads.pump(3.0);
+  EXPECT_TRUE(ads.view().closeOffered);
+  ads.pump(600);  // it waits for the player however long
+  EXPECT_TRUE(ads.view().covering());
+  EXPECT_EQ(w->events, Events{});
+
+  ads.closeShowing();
+  EXPECT_FALSE(ads.view().covering());
+  EXPECT_EQ(w->events, Events{});  // never from inside a call
+  ads.pump(600.01);
+  EXPECT_EQ(w->events, Events{"closed"});
+  EXPECT_FALSE(w->ad->isLoaded());
+}
+
+TEST(HouseAds, InterstitialNobodyDrawsClosesItselfWhenItsCloseControlWouldShow) {
+  HouseAds ads(HouseAds::Fill::Always);
+  auto w = shown(ads, AdKind::Interstitial);
+  ads.pump(2.9);
+  EXPECT_TRUE(ads.view().covering());
+  ads.pump(3.0);
+  EXPECT_FALSE(ads.view().covering());
+  EXPECT_EQ(w->events, Events{"closed"});
+}
+
+TEST(HouseAds, RewardedCountsFiveSecondsDownThenEarnsAndCloses) {
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.setAttended(true);
+  auto w = shown(ads, AdKind::Rewarded);
+  const double at[] = {0, 0.5, 1.2, 2.2, 3.2, 4.2};
+  const int left[] = {5, 5, 4, 3, 2, 1};
+  for (int i = 0; i < 6; ++i) {
+    ads.pump(at[i]);
+    HouseAdsView v = ads.view();
+    EXPECT_EQ(v.fullScreen, AdKind::Rewarded) << at[i];
+    EXPECT_TRUE(v.closeOffered) << at[i];
+    EXPECT_EQ(v.secondsLeft, left[i]) << at[i];
+  }
+  EXPECT_EQ(w->events, Events{});
+  ads.pump(5.0);
+  EXPECT_EQ(w->events, (Events{"earned", "closed"}));
+  EXPECT_FALSE(ads.view().covering());
+}
+
+TEST(HouseAds, RewardedClosedEarlyEarnsNothing) {
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.setAttended(true);
+  auto w = shown(ads, AdKind::Rewarded);
+  ads.pump(4.9);
+  ads.closeShowing();
+  ads.pump(5.0);
+  ads.pump(10.0);
+  EXPECT_EQ(w->events, Events{"closed"});
+}
+
+TEST(HouseAds, OneFullScreenAdAtATime) {
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.setAttended(true);
+  auto first = shown(ads, AdKind::Rewarded);
+  auto second = watch(ads, AdKind::Interstitial);
+  second->ad->load();
+  ads.pump(0.5);
+  ads.pump(1.5);
+  ASSERT_TRUE(second->ad->isLoaded());
+  second->ad->show();
+  EXPECT_EQ(ads.view().fullScreen, AdKind::Rewarded);
+  EXPECT_TRUE(second->ad->isLoaded());  // still there to show later
+  ads.pump(5);
+  second->ad->show();
+  EXPECT_EQ(ads.view().fullScreen, AdKind::Interstitial);
+}
+
+TEST(HouseAds, AShowOutlivesTheOwnerThatLetGoAndADestroyedAdIsSilent) {
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.setAttended(true);
+  auto w = shown(ads, AdKind::Interstitial);
+  int closes = 0;
+  w->ad->onClosed = [&closes] { ++closes; };
+  w->ad.reset();  // the screen that showed it is gone
+  ads.pump(3);
+  ads.closeShowing();
+  ads.pump(3.1);
+  EXPECT_EQ(closes, 1);
+
+  auto gone = watch(ads, AdKind::Interstitial);
+  gone->ad->load();
+  gone->ad->destroy();
+  ads.pump(4);
+  ads.pump(6);
+  EXPECT_FALSE(gone->ad->isLoaded());
+  gone->ad->show();
+  EXPECT_FALSE(ads.view().covering());
+}
+
+TEST(HouseAds, StartUpCallbackComesWithTheNextPump) {
+  HouseAds ads(HouseAds::Fill::Never);
+  int done = 0;
+  ads.initialize([&done] { ++done; });
+  ads.initialize("app");
+  EXPECT_EQ(done, 0);
+  ads.pump(0);
+  EXPECT_EQ(done, 1);
+  ads.pump(1);
+  EXPECT_EQ(done, 1);
+}
+
+// ---- what is drawn ----------------------------------------------------------
+
+const platform::Element* named(const platform::Element& root, const std::string& name) {
+  const platform::Element* found = nullptr;
+  const_cast<platform::Element&>(root).forEach([&](platform::Element& e) {
+    if (!found && e.name() == name) found = &e;
+  });
+  return found;
+}
+
+TEST(HouseAdsScene, DrawsWhatTheViewSays) {
+  HouseAdsView none;
+  EXPECT_EQ(houseAdsScene(none, 540, 960), nullptr);
+
+  HouseAds ads(HouseAds::Fill::Always);
+  ads.setAttended(true);
+  auto w = shown(ads, AdKind::Interstitial);
+  auto waiting = houseAdsScene(ads.view(), 540, 960);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(named(*waiting, kHouseCloseName), nullptr);
+  ASSERT_TRUE(named(*waiting, "HouseAdCloseWait"));
+  EXPECT_EQ(named(*waiting, "HouseAdCloseWait")->text, u"3");
+  const platform::Element* cover = named(*waiting, "HouseAdCover");
+  ASSERT_TRUE(cover);
+  EXPECT_EQ(cover->rect.w, 540);
+  EXPECT_EQ(cover->rect.h, 960);
+  EXPECT_GT(cover->background.a, 200);  // the game does not show through
+  EXPECT_EQ(named(*waiting, "HouseAdCountdown"), nullptr);
+
+  ads.pump(3);
+  auto ready = houseAdsScene(ads.view(), 270, 480);
+  const platform::Element* close = named(*ready, kHouseCloseName);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->kind(), platform::ElementKind::Button);
+  platform::Rect r = houseCloseControl(270, 480);
+  EXPECT_EQ(close->rect.x, r.x);
+  EXPECT_EQ(close->rect.w, r.w);
+  EXPECT_TRUE(contains(r, r.x + r.w / 2, r.y + r.h / 2));
+  EXPECT_LE(r.x + r.w, 270);
+
+  HouseAds rewarded(HouseAds::Fill::Always);
+  rewarded.setAttended(true);
+  auto rw = shown(rewarded, AdKind::Rewarded);
+  rewarded.pump(2.5);
+  auto counting = houseAdsScene(rewarded.view(), 540, 960);
+  ASSERT_TRUE(named(*counting, "HouseAdCountdown"));
+  EXPECT_EQ(platform::u8(named(*counting, "HouseAdCountdown")->text), "Recompensa em 3 s\nReward in 3 s");
+  EXPECT_TRUE(named(*counting, kHouseCloseName));  // closing early is allowed
+}
+
+}  // namespace
+}  // namespace lumeno::desktop
