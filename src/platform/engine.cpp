@@ -19,20 +19,20 @@ constexpr int kMaxChainedSwitches = 16;
 // Resolves references and fields of one controller against its layout entry.
 class LayoutBinder final : public Binder {
  public:
-  LayoutBinder(const Layout& layout, const ControllerSpec& spec,
+  LayoutBinder(const Layout& layout, const ControllerEntry& entry,
                const std::map<std::string, Element*>& byName)
-      : layout_(layout), spec_(spec), byName_(byName) {}
+      : layout_(layout), entry_(entry), byName_(byName) {}
 
   void ref(std::string_view name, Element*& out, bool required) override {
     std::string key(name);
     asked_.insert(key);
-    if (spec_.refs.contains(key)) {
-      const auto& v = spec_.refs[key];
+    if (entry_.refs.contains(key)) {
+      const auto& v = entry_.refs[key];
       if (!v.is_string()) fail("reference " + key + " must name one element");
       out = lookup(v.get<std::string>(), key);
       return;
     }
-    for (const std::string& candidate : {spec_.type + "." + key, key}) {
+    for (const std::string& candidate : {entry_.type + "." + key, key}) {
       auto it = byName_.find(candidate);
       if (it != byName_.end()) {
         out = it->second;
@@ -40,7 +40,7 @@ class LayoutBinder final : public Binder {
       }
     }
     if (required)
-      fail("reference " + key + " is not filled (no element named " + key + " or " + spec_.type +
+      fail("reference " + key + " is not filled (no element named " + key + " or " + entry_.type +
            "." + key + ")");
     out = nullptr;
   }
@@ -49,8 +49,8 @@ class LayoutBinder final : public Binder {
     std::string key(name);
     asked_.insert(key);
     out.clear();
-    if (!spec_.refs.contains(key)) return;
-    const auto& v = spec_.refs[key];
+    if (!entry_.refs.contains(key)) return;
+    const auto& v = entry_.refs[key];
     if (!v.is_array()) fail("reference " + key + " must be a list of element names");
     for (const auto& item : v) {
       if (!item.is_string()) fail("reference " + key + " must be a list of element names");
@@ -97,9 +97,9 @@ class LayoutBinder final : public Binder {
 
   // Layout entries the controller never asked for are typos.
   void checkAllUsed() const {
-    for (auto it = spec_.refs.begin(); it != spec_.refs.end(); ++it)
+    for (auto it = entry_.refs.begin(); it != entry_.refs.end(); ++it)
       if (!asked_.count(it.key())) fail("unknown reference " + it.key());
-    for (auto it = spec_.fields.begin(); it != spec_.fields.end(); ++it)
+    for (auto it = entry_.fields.begin(); it != entry_.fields.end(); ++it)
       if (!asked_.count(it.key())) fail("unknown field " + it.key());
   }
 
@@ -107,8 +107,8 @@ class LayoutBinder final : public Binder {
   const nlohmann::json* value(std::string_view name) {
     std::string key(name);
     asked_.insert(key);
-    if (!spec_.fields.contains(key)) return nullptr;
-    return &spec_.fields[key];
+    if (!entry_.fields.contains(key)) return nullptr;
+    return &entry_.fields[key];
   }
 
   Element* lookup(const std::string& elementName, const std::string& ref) const {
@@ -119,12 +119,12 @@ class LayoutBinder final : public Binder {
   }
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw LayoutError(layout_.file + ": element '" + spec_.element->name() + "': controller " +
-                      spec_.type + ": " + what);
+    throw LayoutError(layout_.file + ": element '" + entry_.element->name() + "': controller " +
+                      entry_.type + ": " + what);
   }
 
   const Layout& layout_;
-  const ControllerSpec& spec_;
+  const ControllerEntry& entry_;
   const std::map<std::string, Element*>& byName_;
   std::set<std::string> asked_;
 };
@@ -242,16 +242,16 @@ void Engine::loadNow(const std::string& name) {
   next->layout.root->forEach([&](Element& e) {
     if (!e.name().empty()) byName[e.name()] = &e;
   });
-  for (const ControllerSpec& spec : next->layout.controllers) {
-    auto c = registry_.create(spec.type);
+  for (const ControllerEntry& entry : next->layout.controllers) {
+    auto c = registry_.create(entry.type);
     if (!c)
-      throw LayoutError(file + ".json: element '" + spec.element->name() +
-                        "': unknown controller type " + spec.type);
-    c->typeName_ = spec.type;
-    c->element_ = spec.element;
+      throw LayoutError(file + ".json: element '" + entry.element->name() +
+                        "': unknown controller type " + entry.type);
+    c->typeName_ = entry.type;
+    c->element_ = entry.element;
     c->engine_ = this;
     c->screenSerial_ = next->serial;
-    LayoutBinder binder(next->layout, spec, byName);
+    LayoutBinder binder(next->layout, entry, byName);
     c->bind(binder);
     binder.checkAllUsed();
     next->controllers.push_back(std::move(c));

@@ -165,20 +165,20 @@ struct Parser {
       for (const json& c : list) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           fail(where, "a controller needs a \"type\"");
-        ControllerSpec spec;
-        spec.type = c["type"].get<std::string>();
-        spec.element = raw;
+        ControllerEntry entry;
+        entry.type = c["type"].get<std::string>();
+        entry.element = raw;
         for (auto it = c.begin(); it != c.end(); ++it) {
           if (it.key() == "type") continue;
           if (it.key() == "refs" || it.key() == "fields") {
             if (!it.value().is_object())
-              fail(where, "controller " + spec.type + ": \"" + it.key() + "\" must be an object");
-            (it.key() == "refs" ? spec.refs : spec.fields) = it.value();
+              fail(where, "controller " + entry.type + ": \"" + it.key() + "\" must be an object");
+            (it.key() == "refs" ? entry.refs : entry.fields) = it.value();
           } else {
-            fail(where, "controller " + spec.type + ": unknown key \"" + it.key() + "\"");
+            fail(where, "controller " + entry.type + ": unknown key \"" + it.key() + "\"");
           }
         }
-        layout->controllers.push_back(std::move(spec));
+        layout->controllers.push_back(std::move(entry));
       }
     }
     if (j.contains("children")) {

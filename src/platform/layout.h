@@ -39,7 +39,7 @@ class LayoutError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct ControllerSpec {
+struct ControllerEntry {
   std::string type;
   Element* element = nullptr;
   nlohmann::json refs = nlohmann::json::object();
@@ -52,7 +52,7 @@ struct Layout {
   float canvasHeight = 960;
   Color background{0, 0, 0, 255};
   std::unique_ptr<Element> root;  // an unnamed panel holding the top-level elements
-  std::vector<ControllerSpec> controllers;  // in layout order (pre-order)
+  std::vector<ControllerEntry> controllers;  // in layout order (pre-order)
 };
 
 // Finds the text of an included part by resource name; nothing when missing.

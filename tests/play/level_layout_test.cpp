@@ -46,10 +46,10 @@ TEST(LevelLayout, BothScreensCarryTheWordPlayElements) {
     EXPECT_EQ(layout.canvasHeight, 960);
 
     std::vector<std::string> types;
-    const platform::ControllerSpec* check = nullptr;
-    for (const auto& spec : layout.controllers) {
-      types.push_back(spec.type);
-      if (spec.type == c.check) check = &spec;
+    const platform::ControllerEntry* check = nullptr;
+    for (const auto& entry : layout.controllers) {
+      types.push_back(entry.type);
+      if (entry.type == c.check) check = &entry;
     }
     auto has = [&](const std::string& type) {
       return std::find(types.begin(), types.end(), type) != types.end();
