@@ -1,21 +1,46 @@
-// lumeno_bench.cpp: the figures the game is judged by, each with its floor.
+// lumeno_bench.cpp: the figures the game is judged by, each with the ratio it
+// is judged on, measured in the same run (docs/benchmarks.md has the targets).
 //
-//   build/bench/bench/lumeno_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
+//   taskset -c 0 build/bench/bench/lumeno_bench
+//
+// Timed samples are taken inside the loops and reported as medians; the
+// framework's own time column is the mean of the same work.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "allocation_count.h"
+#include "desktop/sdl/ads_overlay.h"
+#include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
+#include "platform/atomic_file.h"
 #include "platform/resource_pack.h"
 #include "platform/utf.h"
+#include "play/letter_check.h"
+#include "play/level_controller.h"
+#include "play/word_list.h"
 #include "state/player_data.h"
+#include "state/save_format.h"
+
+extern char** environ;
 
 namespace {
 
 using namespace lumeno;
+using Clock = std::chrono::steady_clock;
 
 const platform::ResourcePack& pack() {
   static const platform::ResourcePack p = [] {
@@ -30,88 +55,352 @@ const platform::ResourcePack& pack() {
   return p;
 }
 
-// The largest Portuguese dictionary list and its first character.
-std::pair<std::string, std::string_view> largestList() {
-  std::string best;
-  std::string_view bytes;
-  const std::string prefix = "ArquivoTxt/Portuguese/Letras/";
-  for (const auto& name : pack().names()) {
-    if (name.rfind(prefix, 0) != 0) continue;
-    auto b = *pack().find(name);
-    if (b.size() > bytes.size()) best = name, bytes = b;
-  }
-  return {best.substr(prefix.size()), bytes};
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-double secondsOf(const std::function<void()>& f, int rounds) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+// The pass every figure of the word check is measured against: one plain
+// look at each byte of the list for "/".
+std::size_t floorPass(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '/')); }
+
+constexpr const char* kPortugueseLists = "ArquivoTxt/Portuguese/Letras/";
+constexpr const char* kPortugueseLevels = "ArquivoTxt/Portuguese/Palavras/Pl";
+
+// Every dictionary list of both languages by name, largest first.
+std::vector<std::string> dictionaryListsBySize() {
+  std::vector<std::string> names;
+  for (const auto& name : pack().names())
+    if (name.rfind(kPortugueseLists, 0) == 0 || name.rfind("ArquivoTxt/English/Letters/", 0) == 0)
+      names.push_back(name);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return pack().find(a)->size() > pack().find(b)->size(); });
+  return names;
 }
 
-// Opens the Portuguese level screen at a level whose main word starts with
-// the largest list's character, so a press reaches the dictionary step there.
-void openLevelFor(driver::Headless& h, const std::string& first) {
+std::vector<std::u16string> entriesOf(const std::string& name) {
+  auto text = pack().text(name);
+  return text ? play::splitWordList(*text) : std::vector<std::u16string>{};
+}
+
+bool listed(const std::vector<std::u16string>& list, const std::u16string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// Real answers of a main word from the real lists, longest first.
+std::vector<std::u16string> answersOf(driver::Headless& h, const std::u16string& mainWord) {
+  const std::u16string lower = h.system().toLower(mainWord);
+  const auto inappropriate = entriesOf("ArquivoTxt/Portuguese/Inaq/Inadequado");
+  std::vector<std::u16string> out;
+  for (char16_t first : std::set<char16_t>(lower.begin(), lower.end()))
+    for (const std::u16string& w : entriesOf(kPortugueseLists + platform::u8(std::u16string(1, first))))
+      if (!w.empty() && w != lower && play::canSpell(lower, w) && !listed(inappropriate, w)) out.push_back(w);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  return out;
+}
+
+// Past the splash and the language choice, as a player starts.
+void startToLevelScreen(driver::Headless& h, std::int32_t level) {
   h.start();
   h.advance(3.5);
   h.press("Portuguese");
-  auto levels = pack().text("ArquivoTxt/Portuguese/Palavras/Pl");
-  std::u16string all = levels ? *levels : u"";
-  int level = 1, found = 1;
-  std::u16string want = platform::u16(first);
-  for (std::size_t pos = 0; pos < all.size(); ++level) {
-    std::size_t end = all.find(u'/', pos);
-    std::u16string word = all.substr(pos, end == std::u16string::npos ? std::u16string::npos : end - pos);
-    if (h.system().toLower(word).rfind(want, 0) == 0) {
-      found = level;
-      break;
-    }
-    if (end == std::u16string::npos) break;
-    pos = end + 1;
-  }
-  state::PlayerData::gameControl->Level_Br = found;
+  state::PlayerData::gameControl->Level_Br = level;
   h.open("Portugues");
+  h.advance(1.0 / 60);
+}
+
+// --- Word check -------------------------------------------------------------
+
+// A level whose main word holds the list's first character, and a word spelt
+// from it that starts with that character and is no entry: the press reaches
+// the dictionary step and compares against the whole list, then refuses.
+struct PressCase {
+  std::int32_t level = 0;
+  std::u16string typed;
+};
+
+PressCase pressCaseFor(driver::Headless& h, const std::string& listName) {
+  const std::u16string first = platform::u16(listName.substr(listName.rfind('/') + 1));
+  const auto list = entriesOf(listName);
+  const auto levels = entriesOf(kPortugueseLevels);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    std::u16string rest = h.system().toLower(levels[i]);
+    const std::size_t at = rest.find(first);
+    if (at == std::u16string::npos) continue;
+    rest.erase(at, first.size());
+    std::sort(rest.begin(), rest.end());
+    do {
+      std::u16string typed = first + rest;
+      if (typed != h.system().toLower(levels[i]) && !listed(list, typed))
+        return {static_cast<std::int32_t>(i + 1), typed};
+    } while (std::next_permutation(rest.begin(), rest.end()));
+  }
+  throw std::runtime_error("no main word holds the first character of " + listName);
 }
 
 void BM_WordCheckPress(benchmark::State& state) {
-  auto [first, bytes] = largestList();
+  const auto lists = dictionaryListsBySize();
+  // 0: the largest list shipped; 1: a small one, to show the allocations stay put.
+  std::string name = lists.front();
+  if (state.range(0) == 1) {
+    driver::Headless probe(pack());
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
+      if (it->rfind(kPortugueseLists, 0) != 0 || pack().find(*it)->size() < 200) continue;
+      try {
+        pressCaseFor(probe, *it);
+        name = *it;
+        break;
+      } catch (const std::runtime_error&) {
+      }
+    }
+  }
+  const std::string_view bytes = *pack().find(name);
   driver::Headless h(pack());
-  openLevelFor(h, first);
-  // A word that is no entry: the whole list is compared, as at every press.
-  h.type("Entrada", platform::u16(first) + u"zzz");
-  for (auto _ : state) h.press("Ok");
-  double floor = secondsOf([&] { benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '/')); }, 200);
-  state.counters["list_bytes"] = static_cast<double>(bytes.size());
-  state.counters["floor_us"] = floor * 1e6;
-}
-BENCHMARK(BM_WordCheckPress)->Unit(benchmark::kMicrosecond);
+  const PressCase c = pressCaseFor(h, name);
+  startToLevelScreen(h, c.level);
+  h.type("Entrada", c.typed);
+  h.press("Ok");  // the first press opens nothing more than the others
+  if (!h.visible("Errado") || h.visible("Certo")) {
+    state.SkipWithError("the benchmark word was not refused by the dictionary step");
+    return;
+  }
 
-void BM_ListScanFloor(benchmark::State& state) {
-  auto bytes = largestList().second;
-  for (auto _ : state) benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '/'));
+  std::vector<double> press, floor, allocs;
+  long n = 0;
+  for (auto _ : state) {
+    const long before = bench::allocations();
+    const auto t0 = Clock::now();
+    h.press("Ok");
+    const auto t1 = Clock::now();
+    const long after = bench::allocations();
+    benchmark::DoNotOptimize(floorPass(bytes));
+    const auto t2 = Clock::now();
+    press.push_back(seconds(t0, t1));
+    floor.push_back(seconds(t1, t2));
+    allocs.push_back(static_cast<double>(after - before));
+    state.SetIterationTime(seconds(t0, t1));
+    // A player's feedback labels close within a second; let them, untimed.
+    if (++n % 4 == 0) h.advance(1.1, 10);
+  }
+  const double p = median(press), f = median(floor);
+  state.SetLabel(name);
+  state.counters["list_bytes"] = static_cast<double>(bytes.size());
+  state.counters["entries"] = static_cast<double>(floorPass(bytes) + 1);
+  state.counters["press_us"] = p * 1e6;
+  state.counters["floor_us"] = f * 1e6;
+  state.counters["ratio_to_floor"] = p / f;  // target: at most 3
+  state.counters["allocs_per_press"] = median(allocs);
+  state.counters["allocs_max"] = *std::max_element(allocs.begin(), allocs.end());
+}
+BENCHMARK(BM_WordCheckPress)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The dictionary step alone, over the same list: the search the press makes.
+void BM_DictionaryStep(benchmark::State& state) {
+  const std::string name = dictionaryListsBySize().front();
+  const std::string_view bytes = *pack().find(name);
+  const auto list = entriesOf(name);
+  const std::u16string last = list.back();
+  std::vector<double> step, floor;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(play::countEntries(*pack().find(name), last));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(floorPass(bytes));
+    const auto t2 = Clock::now();
+    step.push_back(seconds(t0, t1));
+    floor.push_back(seconds(t1, t2));
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  state.counters["ratio_to_floor"] = median(step) / median(floor);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_ListScanFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DictionaryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- Start-up ---------------------------------------------------------------
+
+// A data folder a returning player has: the three saves and the store.
+const std::string& returningPlayerFolder() {
+  static const std::string folder = [] {
+    std::string f = driver::makeTempFolder();
+    const char* argv[] = {LUMENO_STARTUP_PROBE, "--prepare", f.c_str(), LUMENO_PACK_FILE, nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) std::exit(1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "the start-up probe could not prepare %s\n", f.c_str());
+      std::exit(1);
+    }
+    return f;
+  }();
+  return folder;
+}
 
 void BM_StartUpToLevelScreen(benchmark::State& state) {
+  const std::string& folder = returningPlayerFolder();
+  for (const char* file : {state::kFilePortugues, state::kFileEnglish, state::kFileAds, "/preferences.store"})
+    if (!platform::fileExists(folder + file)) {
+      state.SkipWithError("the returning player's folder lacks a save");
+      return;
+    }
+  std::vector<double> times, peaks;
   for (auto _ : state) {
-    driver::Headless h(pack());
-    openLevelFor(h, "c");
-    h.advance(1.0 / 60);
+    int out[2];
+    if (pipe(out) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {LUMENO_STARTUP_PROBE, folder.c_str(), LUMENO_PACK_FILE, nullptr};
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0) std::abort();
+    close(out[1]);
+    posix_spawn_file_actions_destroy(&actions);
+    char line[128] = {};
+    std::size_t got = 0;
+    for (ssize_t n; got < sizeof line - 1 && (n = read(out[0], line + got, sizeof line - 1 - got)) > 0;)
+      got += static_cast<std::size_t>(n);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long frameNs = 0, hwmKb = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(line, "%lld %lld", &frameNs, &hwmKb) != 2) {
+      state.SkipWithError("the start-up probe failed");
+      return;
+    }
+    const double took = static_cast<double>(frameNs - std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                          start.time_since_epoch()).count()) * 1e-9;
+    times.push_back(took);
+    peaks.push_back(static_cast<double>(hwmKb) / 1024.0);
+    state.SetIterationTime(took);
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const double m = median(times);
+  const double peak = *std::max_element(peaks.begin(), peaks.end());
+  state.counters["median_ms"] = m * 1e3;
+  state.counters["ratio_to_50ms"] = m / 0.050;      // target: below 1
+  state.counters["peak_rss_mb"] = peak;
+  state.counters["ratio_to_30mb"] = peak / 30.0;    // target: below 1
 }
-BENCHMARK(BM_StartUpToLevelScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToLevelScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// --- Frame --------------------------------------------------------------------
+
+// The busiest level screen: fourteen found words, the next-level panel and the banner.
+void BM_BusiestLevelFrame(benchmark::State& state) {
+  driver::Headless h(pack());
+  const auto levels = entriesOf(kPortugueseLevels);
+  const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
+  startToLevelScreen(h, level);
+  int accepted = 0;
+  for (const std::u16string& w : answersOf(h, play::Niveis::PassaPalavra)) {
+    if (accepted == 14) break;
+    h.type("Entrada", w);
+    h.press("Ok");
+    if (h.visible("Certo")) ++accepted;
+    h.advance(1.1);
+  }
+  h.advance(2.0);
+  int slots = 0;
+  for (int i = 0; i < 14; ++i) slots += h.visible("Slot" + std::to_string(i));
+  if (slots != 14 || !h.visible("ImgNextLevel")) {
+    state.SkipWithError("the level screen is not at its busiest");
+    return;
+  }
+  auto staged = desktop::stageHouseAd("ad:banner");
+  desktop::AdsOverlay overlay(&staged->ads);
+  desktop::Offscreen canvas(pack(), 540, 960, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  const platform::Screen* screen = h.engine().screen();
+  canvas.draw(&screen->layout, overlay.roots(h.engine()));  // art and text decoded once, as a window does
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(canvas.draw(&screen->layout, overlay.roots(h.engine())));
+    const auto t1 = Clock::now();
+    frames.push_back(seconds(t0, t1));
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  const double m = median(frames);
+  state.counters["median_ms"] = m * 1e3;
+  state.counters["ratio_to_4ms"] = m / 0.004;  // target: below 1
+}
+BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Saves --------------------------------------------------------------------
+
+// What a save cannot be faster than: the same bytes written and flushed in place.
+double plainFlushedWrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const auto t0 = Clock::now();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    std::abort();
+  ::close(fd);
+  return seconds(t0, Clock::now());
+}
 
 void BM_AtomicSave(benchmark::State& state) {
   driver::Headless h(pack());
   h.start();
   auto* p = state::PlayerData::gameControl.get();
-  for (auto _ : state) p->SaveDataPortugues();
+  const auto bytes = *platform::readFile(p->filePathPortugues);
+  const std::string plain = h.dataFolder() + "/plain.dat";
+  std::vector<double> saves, floor;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    p->SaveDataPortugues();
+    const auto t1 = Clock::now();
+    saves.push_back(seconds(t0, t1));
+    floor.push_back(plainFlushedWrite(plain, bytes));
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  state.counters["median_us"] = median(saves) * 1e6;
+  state.counters["plain_write_us"] = median(floor) * 1e6;
+  state.counters["ratio_to_plain_write"] = median(saves) / median(floor);
 }
-BENCHMARK(BM_AtomicSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtomicSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The next-level press: the ads counter's save, the language's save, and the
+// switch to the free-spin screen.
+void BM_NextLevelPress(benchmark::State& state) {
+  driver::Headless h(pack());
+  startToLevelScreen(h, 5);
+  auto* p = state::PlayerData::gameControl.get();
+  const std::u16string answer = answersOf(h, play::Niveis::PassaPalavra).back();
+  std::vector<double> presses, saves;
+  for (auto _ : state) {
+    p->Level_Br = 5;
+    h.open("Portugues");
+    h.advance(1.0 / 60);
+    h.type("Entrada", answer);
+    h.press("Ok");
+    h.advance(1.9);
+    if (!h.visible("ImgNextLevel")) {
+      state.SkipWithError("the level did not complete");
+      return;
+    }
+    const auto t0 = Clock::now();
+    h.press("ButtonNextLevel");
+    const auto t1 = Clock::now();
+    if (h.screenName() != "freeLuck" || p->Level_Br != 6) {
+      state.SkipWithError("the next-level press did not move on");
+      return;
+    }
+    p->SaveDataPortugues();
+    p->SaveDataAds();
+    const auto t2 = Clock::now();
+    presses.push_back(seconds(t0, t1));
+    saves.push_back(seconds(t1, t2));
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  state.counters["median_us"] = median(presses) * 1e6;
+  state.counters["two_saves_us"] = median(saves) * 1e6;
+  state.counters["ratio_to_two_saves"] = median(presses) / median(saves);
+}
+BENCHMARK(BM_NextLevelPress)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

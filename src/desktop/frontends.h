@@ -24,4 +24,8 @@ int runText(const RunContext& context);
 
 inline constexpr int kNoDisplay = 3;
 
+// The program's clock for start-up timing: main marks its start first thing.
+void markStart();
+double secondsSinceStart();
+
 }  // namespace lumeno::desktop

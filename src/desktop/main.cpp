@@ -55,6 +55,7 @@ int runScriptFile(const std::string& file, const platform::ResourcePack& pack) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  desktop::markStart();
   desktop::Options options;
   std::string error;
   if (!desktop::parseOptions(argc, argv, options, error)) {
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    if (!options.script.empty()) return runScriptFile(options.script, *pack);
+    // With --screenshot the script sets the scene of the picture instead.
+    if (!options.script.empty() && options.screenshot.empty())
+      return runScriptFile(options.script, *pack);
 
     std::string folder = options.dataDir.empty() ? desktop::defaultDataFolder() : options.dataDir;
     if (std::string why = desktop::ensureFolder(folder); !why.empty()) {

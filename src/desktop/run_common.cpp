@@ -1,10 +1,27 @@
 // run_common.cpp: building the services of a desktop run.
 #include "desktop/run_common.h"
 
+#include <chrono>
+
 #include "desktop/ads/house_ads.h"
 #include "game/game.h"
 
 namespace lumeno::desktop {
+
+namespace {
+
+std::chrono::steady_clock::time_point& startTime() {
+  static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  return start;
+}
+
+}  // namespace
+
+void markStart() { startTime() = std::chrono::steady_clock::now(); }
+
+double secondsSinceStart() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime()).count();
+}
 
 std::unique_ptr<platform::AdsService> makeAdsService(const Options& options) {
   // Our own advertisements, offline: --ads=none makes every load fail.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -131,18 +132,20 @@ void WordCheck<Lang>::EventVerifyOk() {
 
     if (Tr2 == kYes) {
       // Looked up in the pack by exact name; a typed "/" or "." names nothing.
-      std::optional<std::u16string> list;
+      std::optional<std::string_view> list;
       if (!isSurrogate(OneWord))
-        list = resources().text(Lang::dictionaryPrefix + platform::u8(std::u16string(1, OneWord)));
+        list = resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, OneWord)));
       if (!list) {  // no list, no verdict
         endOfPress();
         return;
       }
-      const std::vector<std::u16string> dictionary = splitWordList(*list);
       Aguarde->setActive(false);
-      // Every equal entry counts, so a word listed twice is paid twice.
-      for (const std::u16string& entry : dictionary)
-        if (spelled && entry == WordSpellChecker && WordSpellChecker != mainWord) accept();
+      // Every equal entry counts, so a word listed twice is paid twice. The
+      // entries are compared where the pack holds them, not copied out.
+      if (spelled && WordSpellChecker != mainWord) {
+        const std::size_t equal = countEntries(*list, WordSpellChecker);
+        for (std::size_t i = 0; i < equal; ++i) accept();
+      }
     }
 
     if (TT != kYes) {

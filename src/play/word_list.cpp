@@ -1,5 +1,9 @@
-// word_list.cpp: splitting the word lists.
+// word_list.cpp: splitting the word lists, and finding a word among a list's bytes.
 #include "play/word_list.h"
+
+#include <cstring>
+
+#include "platform/utf.h"
 
 namespace lumeno::play {
 
@@ -15,6 +19,85 @@ std::vector<std::u16string> splitWordList(std::u16string_view text) {
     entries.emplace_back(text.substr(start, slash - start));
     start = slash + 1;
   }
+}
+
+namespace {
+
+bool isLoneSurrogate(std::u16string_view w, std::size_t i) {
+  const char16_t c = w[i];
+  if (c >= 0xD800 && c <= 0xDBFF) return !(i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF);
+  if (c >= 0xDC00 && c <= 0xDFFF) return !(i > 0 && w[i - 1] >= 0xD800 && w[i - 1] <= 0xDBFF);
+  return false;
+}
+
+std::size_t countDecoded(std::u16string_view text, std::u16string_view word) {
+  std::size_t count = 0, start = 0;
+  for (;;) {
+    const std::size_t slash = text.find(u'/', start);
+    const std::size_t end = slash == std::u16string_view::npos ? text.size() : slash;
+    if (text.substr(start, end - start) == word) ++count;
+    if (slash == std::u16string_view::npos) return count;
+    start = slash + 1;
+  }
+}
+
+// Entries whose bytes are exactly needle.
+std::size_t countBytes(std::string_view list, std::string_view needle) {
+  const std::size_t size = list.size(), n = needle.size();
+  if (n == 0) {  // empty entries: at either end, or between two slashes
+    std::size_t count = (size == 0 || list[0] == '/') ? 1 : 0;
+    for (std::size_t i = 0; i < size; ++i)
+      if (list[i] == '/' && (i + 1 == size || list[i + 1] == '/')) ++count;
+    return count;
+  }
+  if (n > size) return 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(list.data());
+  const auto* w = reinterpret_cast<const unsigned char*>(needle.data());
+  auto same = [&](std::size_t at) { return std::memcmp(s + at, w, n) == 0; };
+
+  std::size_t count = 0;
+  if (same(0) && (n == size || s[n] == '/')) ++count;  // the first entry
+  if (n + 1 > size) return count;
+  if (s[size - n - 1] == '/' && same(size - n)) ++count;  // the last, when not also the first
+  if (n + 2 > size) return count;
+
+  // Entries between two slashes: a slash at q, one at q + n + 1, and two of
+  // the word's bytes in place between them. All entries of a dictionary list
+  // share their first character, so the filter looks at the middle and the
+  // end. Blocks without a candidate cost a few vector compares each.
+  const unsigned char mid = w[n / 2], last = w[n - 1];
+  const std::size_t positions = size - n - 1;  // q runs over [0, positions)
+  auto candidate = [&](const unsigned char* t) {
+    return (t[0] == '/') & (t[n + 1] == '/') & (t[1 + n / 2] == mid) & (t[n] == last);
+  };
+  constexpr std::size_t kBlock = 64;
+  std::size_t q = 0;
+  for (; q + kBlock <= positions; q += kBlock) {
+    unsigned char any = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) any |= static_cast<unsigned char>(candidate(s + q + j));
+    if (!any) continue;
+    for (std::size_t j = 0; j < kBlock; ++j)
+      if (candidate(s + q + j) && same(q + j + 1)) ++count;
+  }
+  for (; q < positions; ++q)
+    if (candidate(s + q) && same(q + 1)) ++count;
+  return count;
+}
+
+}  // namespace
+
+std::size_t countEntries(std::string_view utf8List, std::u16string_view word) {
+  bool replacement = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    // Entries hold no '/', and decoding never makes a lone surrogate.
+    if (isLoneSurrogate(word, i) || word[i] == u'/') return 0;
+    if (word[i] == u'\uFFFD') replacement = true;
+  }
+  // Any malformed byte also decodes to U+FFFD: only decoded text can tell.
+  if (replacement) return countDecoded(platform::utf8ToUtf16Lossy(utf8List), word);
+  // Otherwise an equal entry is valid UTF-8, which spells a text one way only,
+  // and '/' is never part of a longer sequence, so the bytes decide.
+  return countBytes(utf8List, platform::utf16ToUtf8(word));
 }
 
 }  // namespace lumeno::play

@@ -1,13 +1,17 @@
-// The renderer's small parts: letterbox arithmetic, the bounded cache, SVG sizing.
+// The renderer's small parts: letterbox arithmetic, the bounded cache, SVG
+// sizing, line breaking.
 #if defined(LUMENO_WITH_SDL)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "desktop/desktop_fixture.h"
 #include "desktop/sdl/lru_cache.h"
 #include "desktop/sdl/svg_size.h"
+#include "desktop/sdl/text_layout.h"
 #include "desktop/sdl/viewport.h"
 
 namespace lumeno::desktop {
@@ -122,6 +126,102 @@ TEST(SvgSize, RewritesOnlyTheRootSize) {
   std::string boxed = svgWithSize(R"(<svg viewBox="0 0 5 5"/>)", 50, 50);
   EXPECT_EQ(boxed, R"(<svg viewBox="0 0 5 5" width="50" height="50"/>)");
   EXPECT_EQ(svgWithSize("plain text", 10, 10), "plain text");
+}
+
+// The bundled font at a size, for the line-breaking tests.
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TTF_Init(), 0);
+    bytes_ = testing::bundledFont();
+    font_ = TTF_OpenFontRW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1, 24);
+    ASSERT_NE(font_, nullptr) << TTF_GetError();
+  }
+  void TearDown() override {
+    if (font_) TTF_CloseFont(font_);
+    TTF_Quit();
+  }
+  int width(const std::string& s) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font_, s.c_str(), &w, &h);
+    return w;
+  }
+
+  std::string bytes_;
+  TTF_Font* font_ = nullptr;
+};
+
+TEST_F(TextLayoutTest, BreaksAtSpacesToFitTheWidth) {
+  const std::string text = "uma frase comprida que precisa de várias linhas para caber";
+  const int wrap = width("uma frase comprida");  // the first line, exactly
+  TextLines t = breakLines(font_, text, wrap);
+  ASSERT_GE(t.lines.size(), 3u);
+  EXPECT_EQ(t.lines[0], "uma frase comprida");
+  std::string joined;
+  for (const std::string& line : t.lines) {
+    EXPECT_LE(width(line), wrap) << line;
+    EXPECT_NE(line.front(), ' ');
+    joined += (joined.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(joined, text);  // every space became a line break or stayed
+  EXPECT_FALSE(t.splitWord);
+  EXPECT_LE(t.width, wrap);
+  const int n = static_cast<int>(t.lines.size());
+  EXPECT_EQ(t.height, (n - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_));
+}
+
+TEST_F(TextLayoutTest, LineBreaksAndWordsWiderThanTheLine) {
+  struct Case {
+    const char* text;
+    int wrap;  // 0: break at "\n" only
+    std::vector<std::string> lines;
+    bool split;
+  };
+  const int narrow = width("MMMM");
+  const Case cases[] = {
+      {"Loja\nShop", 0, {"Loja", "Shop"}, false},
+      {"Loja\nShop", 500, {"Loja", "Shop"}, false},
+      {"a\n\nb", 500, {"a", "", "b"}, false},
+      {"one line that is long", 0, {"one line that is long"}, false},
+      {"MMMMMMMMMM", narrow, {"MMMM", "MMMM", "MM"}, true},
+      {"ab MMMMMM", narrow, {"ab", "MMMM", "MM"}, true},
+      {"\u232B", 5, {"\u232B"}, false},  // one character wider than the line stays whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextLines t = breakLines(font_, c.text, c.wrap);
+    EXPECT_EQ(t.lines, c.lines);
+    EXPECT_EQ(t.splitWord, c.split);
+  }
+  EXPECT_TRUE(breakLines(font_, "", 100).lines.empty());
+}
+
+TEST_F(TextLayoutTest, DrawsEachLineAlignedInTheBlock) {
+  TextLines t = breakLines(font_, "iiiiiiiiii\nW", 0);
+  for (platform::Align align : {platform::Align::Left, platform::Align::Center, platform::Align::Right}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    SdlPtr<SDL_Surface> s = renderLines(font_, t, SDL_Color{255, 255, 255, 255}, align);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, t.width);
+    EXPECT_EQ(s->h, t.height);
+    // Where the short second line's ink is: its columns, by alignment.
+    SdlPtr<SDL_Surface> argb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int first = argb->w, last = -1;
+    for (int y = TTF_FontLineSkip(font_); y < argb->h; ++y)
+      for (int x = 0; x < argb->w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x], argb->format, &r, &g, &b, &a);
+        if (a > 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    ASSERT_LE(first, last);
+    const int mid = (first + last) / 2;
+    if (align == platform::Align::Left) EXPECT_LT(last, t.width / 2);
+    if (align == platform::Align::Center) EXPECT_NEAR(mid, t.width / 2, 3);
+    if (align == platform::Align::Right) EXPECT_GT(first, t.width / 2);
+  }
 }
 
 }  // namespace

@@ -86,6 +86,30 @@ TEST(TextView, ScreenWithoutButtonsOrInput) {
   EXPECT_EQ(view.input, nullptr);
 }
 
+TEST(TextView, ListsTheLetterTilesAsOneLine) {
+  platform::ResourcePack pack;
+  pack.put("screens/Level", screenJson(R"(
+    {"name": "TextWordActive", "kind": "label", "rect": [20, 150, 500, 80], "text": "MAÇÃ"},
+    {"name": "Entrada", "kind": "input", "rect": [40, 250, 330, 64], "text": "ma"},
+    {"name": "Ok", "kind": "button", "rect": [385, 250, 115, 64], "text": "OK"},
+    {"name": "Rules", "kind": "image", "rect": [0, 0, 540, 960], "background": "#000000CC",
+     "visible": false, "children": [
+      {"name": "RulesOk", "kind": "button", "rect": [150, 600, 240, 80], "text": "Entendi"}]}
+  )"));
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Level");
+  EXPECT_EQ(formatView(game.screenName(), game.engine().drawRoots()).text,
+            "== Level ==\n"
+            "MAÇÃ\n"
+            "[1] OK\n"
+            "letters: M A Ç Ã\n"
+            "> Entrada: ma\n");
+  // Under an open panel there are no tiles to list.
+  game.element("Rules").setActive(true);
+  std::string text = formatView(game.screenName(), game.engine().drawRoots()).text;
+  EXPECT_EQ(text.find("letters:"), std::string::npos) << text;
+}
+
 TEST(TextCommandLine, ReadsEachKindOfLine) {
   using K = TextCommand::Kind;
   struct Case {

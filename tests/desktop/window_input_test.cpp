@@ -200,6 +200,142 @@ TEST_F(WindowInputTest, CaretBlinksInRealTimeAndShowsAfterTyping) {
   EXPECT_TRUE(input_.drawState(0.8).caretOn);
 }
 
+// ---- letter tiles, covered controls, backdrops ----
+
+platform::ResourcePack levelPack() {
+  platform::ResourcePack pack;
+  pack.put("screens/Level", screenJson(R"(
+    {"name": "TextWordActive", "kind": "label", "rect": [20, 150, 500, 80], "text": "MÃE"},
+    {"name": "Entrada", "kind": "input", "rect": [40, 250, 330, 64]},
+    {"name": "Ok", "kind": "button", "rect": [385, 250, 115, 64]},
+    {"name": "Shop", "kind": "button", "rect": [20, 800, 100, 60]},
+    {"name": "Settings", "kind": "button", "rect": [0, 0, 540, 960], "background": "#000000CC",
+     "visible": false, "children": [
+      {"name": "Music", "kind": "button", "rect": [90, 300, 360, 60]},
+      {"name": "Privacy", "kind": "button", "rect": [90, 400, 360, 60]}]}
+  )"));
+  return pack;
+}
+
+class WindowTilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_.open("Level");
+    for (const char* name : {"Ok", "Shop", "Settings", "Music", "Privacy"})
+      game_.element(name).addPressHandler([this, name] { presses_.push_back(name); });
+    input_.refresh(game_.engine());
+  }
+  void send(const SDL_Event& e) {
+    input_.handle(e, game_.engine(), viewport_, 1, 1, 0);
+    game_.engine().pumpInput();
+  }
+  void click(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(y);
+    send(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    send(e);
+  }
+  void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    send(e);
+  }
+  void text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    send(e);
+  }
+  const LetterTile& tile(std::size_t i) { return input_.tiles().tiles.at(i); }
+  void clickTile(std::size_t i) {
+    const platform::Rect& r = tile(i).rect;
+    click(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  std::u16string typed() { return game_.element("Entrada").text; }
+
+  platform::ResourcePack pack_ = levelPack();
+  driver::Headless game_{pack_, std::string(), [](platform::ControllerRegistry&) {}};
+  WindowInput input_;
+  Viewport viewport_ = fitCanvas(540, 960, 540, 960);
+  std::vector<std::string> presses_;
+};
+
+TEST_F(WindowTilesTest, ClickingTilesTypesAndTheKeyboardStillTypesAfter) {
+  ASSERT_TRUE(input_.tiles().shown());
+  ASSERT_EQ(input_.tiles().tiles.size(), 5u);  // M Ã E, delete, clear
+  clickTile(1);
+  clickTile(0);
+  EXPECT_EQ(typed(), u"ÃM");
+  input_.refresh(game_.engine());
+  EXPECT_TRUE(tile(0).used && tile(1).used && !tile(2).used);
+  clickTile(0);  // used: nothing more
+  EXPECT_EQ(typed(), u"ÃM");
+  text("e");  // the input kept the focus
+  EXPECT_EQ(typed(), u"ÃMe");
+  clickTile(3);
+  EXPECT_EQ(typed(), u"ÃM");
+  clickTile(4);
+  EXPECT_EQ(typed(), u"");
+  EXPECT_TRUE(presses_.empty());
+}
+
+TEST_F(WindowTilesTest, TabReachesTheTilesAndEnterOrSpaceTypesThem) {
+  // Reading order: the input and Ok, the tiles under them, then Shop.
+  key(SDLK_TAB);
+  EXPECT_EQ(input_.focused(), &game_.element("Ok"));
+  key(SDLK_TAB);
+  EXPECT_EQ(input_.focusedTile(), 0);
+  EXPECT_TRUE(input_.drawState(0).focusRing);
+  EXPECT_EQ(input_.drawState(0).focusedTile, 0);
+  key(SDLK_RETURN);
+  key(SDLK_TAB);
+  key(SDLK_TAB);
+  key(SDLK_SPACE);
+  EXPECT_EQ(typed(), u"ME");
+  for (int i = 0; i < 3; ++i) key(SDLK_TAB);  // delete, clear, Shop
+  EXPECT_EQ(input_.focused(), &game_.element("Shop"));
+  key(SDLK_TAB, KMOD_LSHIFT);
+  key(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(input_.focusedTile(), 3);
+  key(SDLK_RETURN);  // delete
+  EXPECT_EQ(typed(), u"M");
+  key(SDLK_TAB, KMOD_LSHIFT);
+  key(SDLK_TAB, KMOD_LSHIFT);
+  key(SDLK_TAB, KMOD_LSHIFT);
+  key(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(input_.focused(), &game_.element("Ok"));
+  key(SDLK_RETURN);
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Ok"}));
+}
+
+TEST_F(WindowTilesTest, WhatAPanelCoversTakesNoKeysAndEscapeClosesABackdrop) {
+  game_.element("Settings").setActive(true);
+  input_.refresh(game_.engine());
+  EXPECT_FALSE(input_.tiles().shown());
+  text("x");  // the input lies under the panel
+  EXPECT_EQ(typed(), u"");
+  key(SDLK_RETURN);  // so does Ok
+  EXPECT_TRUE(presses_.empty());
+  // Tab goes round what the panel shows: the backdrop itself and its buttons.
+  std::vector<platform::Element*> seen;
+  for (int i = 0; i < 3; ++i) {
+    key(SDLK_TAB);
+    seen.push_back(input_.focused());
+  }
+  EXPECT_EQ(seen, (std::vector<platform::Element*>{&game_.element("Settings"), &game_.element("Music"),
+                                                    &game_.element("Privacy")}));
+  key(SDLK_TAB);
+  EXPECT_EQ(input_.focused(), &game_.element("Settings"));
+  key(SDLK_ESCAPE);  // no button named as a way out: the backdrop closes itself
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Settings"}));
+}
+
 // ---- the tree queries underneath ----
 
 TEST(SceneQueries, PointerTargetsAndEscape) {

@@ -41,8 +41,15 @@ bool catchesPointer(const Element& e) {
 }
 
 bool closesPanel(const std::string& name) {
-  for (const char* word : {"Close", "Fechar", "Ok"})
+  for (const char* word :
+       {"Close", "Fechar", "Ok", "NotNow", "Disable", "Return", "NextLevel", "desistir"})
     if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+bool holdsButtons(const Element& e) {
+  for (const auto& child : e.children())
+    if (child->active() && child->kind() == ElementKind::Button) return true;
   return false;
 }
 
@@ -62,10 +69,25 @@ Element* buttonAt(const Roots& roots, float x, float y) {
   return nullptr;
 }
 
+bool reachable(const Roots& roots, const Element* element) {
+  if (!element || !element->shown()) return false;
+  const platform::Rect& r = element->rect;
+  const float points[5][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
+  for (const auto& p : points) {
+    float x = r.x + r.w * p[0], y = r.y + r.h * p[1];
+    Element* hit = element->kind() == ElementKind::Button ? buttonAt(roots, x, y)
+                                                          : pointerTarget(roots, x, y);
+    if (hit == element) return true;
+  }
+  return false;
+}
+
 std::vector<Element*> focusOrder(const Roots& roots) {
   std::vector<Element*> out;
   walkShown(roots, [&](Element& e) {
-    if (e.kind() == ElementKind::Button || e.kind() == ElementKind::TextInput) out.push_back(&e);
+    if ((e.kind() == ElementKind::Button || e.kind() == ElementKind::TextInput) &&
+        reachable(roots, &e))
+      out.push_back(&e);
   });
   std::stable_sort(out.begin(), out.end(), [](const Element* a, const Element* b) {
     if (a->rect.y != b->rect.y) return a->rect.y < b->rect.y;
@@ -93,16 +115,18 @@ Element* firstShownInput(const Roots& roots) {
 }
 
 Element* escapeButton(const Roots& roots) {
-  std::vector<Element*> panels;
+  std::vector<Element*> holders;
   walkShown(roots, [&](Element& e) {
-    if (e.kind() == ElementKind::Panel) panels.push_back(&e);
+    if (!e.children().empty()) holders.push_back(&e);
   });
-  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+  for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
     Element* found = nullptr;
     walkTree(**it, [&](Element& e) {
-      if (!found && e.kind() == ElementKind::Button && closesPanel(e.name())) found = &e;
+      if (!found && e.kind() == ElementKind::Button && closesPanel(e.name()) && reachable(roots, &e))
+        found = &e;
     });
     if (found) return found;
+    if ((*it)->kind() == ElementKind::Button && holdsButtons(**it) && reachable(roots, *it)) return *it;
   }
   return nullptr;
 }

@@ -22,8 +22,13 @@ platform::Element* pointerTarget(const Roots& roots, float x, float y);
 // it belongs to; null when the target is not part of a button.
 platform::Element* buttonAt(const Roots& roots, float x, float y);
 
-// Shown buttons and text inputs in reading order (top to bottom, then left to
-// right): the order Tab moves the keyboard focus in.
+// True when a pointer can reach the shown button or text input: at its centre
+// or a little way in from a corner, nothing drawn over it catches the pointer.
+// A dialog's panel makes what lies beneath it unreachable.
+bool reachable(const Roots& roots, const platform::Element* element);
+
+// Reachable buttons and text inputs in reading order (top to bottom, then left
+// to right): the order Tab moves the keyboard focus in.
 std::vector<platform::Element*> focusOrder(const Roots& roots);
 
 // The next (or, backwards, previous) element of focusOrder after current,
@@ -33,9 +38,11 @@ platform::Element* nextFocus(const Roots& roots, const platform::Element* curren
 // The first shown text input in drawing order.
 platform::Element* firstShownInput(const Roots& roots);
 
-// What Escape presses: the first shown button whose name contains "Close",
-// "Fechar" or "Ok", looking inside the topmost panel that has one (panels
-// drawn later are on top); null when no shown button has such a name.
+// What Escape presses: the first reachable button named as a way out
+// ("Close", "Fechar", "Ok", "NotNow", "Disable", "Return", "NextLevel",
+// "desistir"), looking inside the topmost element holding one (elements drawn
+// later are on top). A backdrop button holding other buttons, with no way out
+// among them, is the way out itself: pressing it closes it. Null when there is none.
 platform::Element* escapeButton(const Roots& roots);
 
 // True while the element is still in the tree; a pointer kept between frames

@@ -23,6 +23,14 @@ namespace {
 constexpr Color kPressedShade{0, 0, 0, 70};
 constexpr Color kHoverShade{255, 255, 255, 50};
 constexpr Color kFocusRing{255, 196, 61, 255};
+// Letter tiles: ink on cream, faded once used; the controls in slate.
+constexpr Color kTileFace{255, 248, 231, 255};
+constexpr Color kTileInk{30, 42, 74, 255};
+constexpr Color kTileUsedFace{255, 248, 231, 90};
+constexpr Color kTileUsedInk{30, 42, 74, 150};
+constexpr Color kTileControlFace{55, 71, 79, 255};
+constexpr Color kTileControlInk{255, 255, 255, 255};
+constexpr float kTileRadius = 10;
 constexpr int kMaxRaster = 4096;
 
 SDL_FRect toSdl(const platform::Rect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -31,15 +39,6 @@ SDL_Color toSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 std::uint32_t packed(Color c) {
   return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
-}
-
-int wrappedAlign(Align a) {
-  switch (a) {
-    case Align::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case Align::Center: return TTF_WRAPPED_ALIGN_CENTER;
-    case Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-  }
-  return TTF_WRAPPED_ALIGN_CENTER;
 }
 
 float alignedX(Align a, float x, float width, float content) {
@@ -160,6 +159,22 @@ std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots
   d.add(state.focused);
   d.add(state.focusRing);
   d.add(state.caretOn);
+  d.add(state.text);
+  d.add(state.tiles != nullptr && state.tiles->shown());
+  if (state.tiles && state.tiles->shown()) {
+    for (const LetterTile& tile : state.tiles->tiles) {
+      d.add(static_cast<int>(tile.kind));
+      d.add(tile.letter);
+      d.add(tile.used);
+      d.add(tile.rect.x);
+      d.add(tile.rect.y);
+      d.add(tile.rect.w);
+      d.add(tile.rect.h);
+    }
+    d.add(state.focusedTile);
+    d.add(state.hoveredTile);
+    d.add(state.pressedTile);
+  }
   return d.value();
 }
 
@@ -191,6 +206,7 @@ void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots,
   SDL_RenderFillRectF(renderer_, &canvas);
   for (const Element* root : roots)
     if (root) drawElement(*root, state);
+  if (state.tiles && state.tiles->shown()) drawTiles(*state.tiles, state);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -209,12 +225,12 @@ void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
       break;
     case ElementKind::Label:
       fillRounded(r, radius, e.background);
-      drawText(e.text, r, e.fontSize, e.color, e.align, false);
+      if (state.text) drawText(e.text, r, e.fontSize, e.color, e.align, false);
       break;
     case ElementKind::Button:
       fillRounded(r, radius, e.background);
       drawImage(e, r, false);
-      drawText(e.text, r, e.fontSize, e.color, e.align, true);
+      if (state.text) drawText(e.text, r, e.fontSize, e.color, e.align, true);
       break;
     case ElementKind::TextInput: drawInput(e, r, state); break;
   }
@@ -275,10 +291,46 @@ void SceneRenderer::drawText(const std::u16string& text, const SDL_FRect& r, int
   int wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
   const TextTexture* t = this->text(platform::u8(text), px, color, wrap, align, bold);
   if (!t || !t->texture) return;
-  float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-  // Whole pixels keep glyph edges sharp.
-  SDL_FRect dst{std::round(alignedX(align, r.x, r.w, w)), std::round(r.y + (r.h - h) / 2), w, h};
+  SDL_FRect dst = textBox(r, align, t->width, t->height);
   SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
+}
+
+SDL_FRect SceneRenderer::textBox(const SDL_FRect& r, Align align, int width, int height) const {
+  float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Whole pixels keep glyph edges sharp.
+  return {std::round(alignedX(align, r.x, r.w, w)), std::round(r.y + (r.h - h) / 2), w, h};
+}
+
+TextPlacement SceneRenderer::placeText(const Element& e) {
+  TextPlacement out;
+  SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+  out.rect = r;
+  out.pixels = pixelsFor(e.fontSize);
+  out.wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
+  if (TTF_Font* f = font(e.kind() == ElementKind::Button, out.pixels))
+    out.lines = breakLines(f, platform::u8(e.text), out.wrap);
+  out.box = textBox(r, e.align, out.lines.width, out.lines.height);
+  return out;
+}
+
+void SceneRenderer::drawTiles(const LetterTiles& tiles, const DrawState& state) {
+  float radius = kTileRadius * viewport_.scale;
+  for (std::size_t i = 0; i < tiles.tiles.size(); ++i) {
+    const LetterTile& tile = tiles.tiles[i];
+    const int index = static_cast<int>(i);
+    SDL_FRect r = toSdl(viewport_.toOutput(tile.rect));
+    bool letter = tile.kind == LetterTile::Kind::Letter;
+    Color face = letter ? (tile.used ? kTileUsedFace : kTileFace) : kTileControlFace;
+    Color ink = letter ? (tile.used ? kTileUsedInk : kTileInk) : kTileControlInk;
+    fillRounded(r, radius, face);
+    if (state.text) drawText(tileCaption(tile), r, kTileFontSize, ink, Align::Center, true);
+    if (state.pressedTile == index)
+      fillRounded(r, radius, kPressedShade);
+    else if (state.hoveredTile == index && !tile.used)
+      fillRounded(r, radius, kHoverShade);
+    if (state.focusRing && state.focusedTile == index)
+      ring(r, radius, std::max(2.0f, std::round(3 * viewport_.scale)), kFocusRing);
+  }
 }
 
 void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawState& state) {
@@ -298,7 +350,7 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
 
   SDL_Rect clip = intersect(canvasClip_, r);
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (tw > 0) {
+  if (tw > 0 && state.text) {
     SDL_FRect dst{x, std::round(r.y + (r.h - th) / 2), tw, th};
     SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
   }
@@ -385,15 +437,14 @@ const SceneRenderer::TextTexture* SceneRenderer::text(const std::string& utf8, i
   if (auto* cached = texts_.find(key)) return cached;
   TextTexture made;
   if (TTF_Font* f = font(bold, pixels)) {
-    TTF_SetFontWrappedAlign(f, wrappedAlign(align));
-    SdlPtr<SDL_Surface> surface(
-        TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), toSdl(color), static_cast<Uint32>(wrap)));
+    TextLines lines = breakLines(f, utf8, wrap);
+    SdlPtr<SDL_Surface> surface = renderLines(f, lines, toSdl(color), align);
     if (surface) {
       made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
       made.width = surface->w;
       made.height = surface->h;
       if (made.texture) SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
-    } else {
+    } else if (lines.width > 0) {  // blank text draws nothing and is no error
       logOnce("text:" + utf8, std::string("cannot draw text: ") + TTF_GetError());
     }
   }

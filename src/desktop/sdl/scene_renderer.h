@@ -11,9 +11,11 @@
 #include <string>
 #include <tuple>
 
+#include "desktop/letter_tiles.h"
 #include "desktop/sdl/lru_cache.h"
 #include "desktop/sdl/scene_queries.h"
 #include "desktop/sdl/sdl_handles.h"
+#include "desktop/sdl/text_layout.h"
 #include "desktop/sdl/viewport.h"
 #include "platform/engine.h"
 #include "platform/layout.h"
@@ -31,6 +33,21 @@ struct DrawState {
   const platform::Element* focused = nullptr;  // keyboard focus: a button or a text input
   bool focusRing = false;                      // ring the focused button (keyboard use)
   bool caretOn = false;                        // the blinking caret's phase
+  bool text = true;                            // false draws everything but text (contrast checks)
+  const LetterTiles* tiles = nullptr;          // drawn over the screen when shown
+  int focusedTile = -1;                        // with focusRing: the tile to ring
+  int hoveredTile = -1;
+  int pressedTile = -1;
+};
+
+// Where an element's text goes: broken into lines at the output's font size
+// and placed in its rectangle, in output pixels.
+struct TextPlacement {
+  TextLines lines;
+  int pixels = 0;   // font size
+  int wrap = 0;     // the width lines are broken at
+  SDL_FRect rect{};  // the element's rectangle
+  SDL_FRect box{};   // where the block of lines is drawn
 };
 
 // A digest of everything a draw depends on: the tree's drawn fields, the
@@ -55,6 +72,11 @@ class SceneRenderer {
   const Viewport& viewport() const { return viewport_; }
   std::size_t cachedTexts() const { return texts_.size(); }
 
+  // How a label's or a button's text is laid out with the last draw's viewport.
+  TextPlacement placeText(const platform::Element& e);
+  // The font text is drawn in, at a size in output pixels; null when the pack has none.
+  TTF_Font* font(bool bold, int pixels);
+
  private:
   struct TextKey {
     std::string text;
@@ -78,10 +100,11 @@ class SceneRenderer {
   void drawImage(const platform::Element& e, const SDL_FRect& r, bool useFill);
   void drawText(const std::u16string& text, const SDL_FRect& r, int fontSize, platform::Color color,
                 platform::Align align, bool bold);
+  SDL_FRect textBox(const SDL_FRect& r, platform::Align align, int width, int height) const;
   void drawInput(const platform::Element& e, const SDL_FRect& r, const DrawState& state);
+  void drawTiles(const LetterTiles& tiles, const DrawState& state);
   void fillRounded(const SDL_FRect& r, float radius, platform::Color color);
   void ring(const SDL_FRect& r, float radius, float thickness, platform::Color color);
-  TTF_Font* font(bool bold, int pixels);
   const TextTexture* text(const std::string& utf8, int pixels, platform::Color color, int wrap,
                           platform::Align align, bool bold);
   SDL_Texture* image(const std::string& name, const SDL_FRect& target);

@@ -1,42 +1,89 @@
 // screenshot.cpp: one frame of a screen, through the headless driver, to a PNG.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "desktop/frontends.h"
+#include "desktop/letter_tiles.h"
 #include "desktop/sdl/ads_overlay.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
+#include "driver/script.h"
 #include "game/game.h"
 
 namespace lumeno::desktop {
 
 namespace {
 
-// --level and --night are the player's state, which only the game can set:
-// they go through its script verbs, and wait for those verbs to exist.
-void applyPlayerState(driver::Headless& game, const Options& options) {
-  struct Wanted {
-    bool asked;
-    const char* verb;
-    std::string argument;
-    const char* flag;
-  };
-  const Wanted wanted[] = {
-      {options.level != 0, "set level", std::to_string(options.level), "--level"},
-      {options.night, "set theme", "night", "--night"},
-  };
-  for (const Wanted& w : wanted) {
-    if (!w.asked) continue;
-    const platform::ScriptVerb* found = nullptr;
-    for (const platform::ScriptVerb& v : game.gameVerbs())
-      if (v.name == w.verb) found = &v;
-    if (!found) {
-      std::fprintf(stderr, "lumeno: %s is not applied: the game has no \"%s\" script verb yet\n",
-                   w.flag, w.verb);
-      continue;
+// The language a screen is played in: 1 Portuguese, 2 English, 0 for the
+// screens of both (they keep whatever the run has).
+int languageOf(const std::string& screen) {
+  if (screen == "Portugues" || screen == "nome") return 1;
+  if (screen == "English" || screen == "name") return 2;
+  return 0;
+}
+
+// The player's state is the game's, so it is set through the game's own
+// script verb, "set field", on the PlayerData the first screen starts.
+// Without one (a pack with no game) a field asked for on the command line
+// is reported; the theme and language a screen implies are left alone.
+class PlayerFields {
+ public:
+  explicit PlayerFields(driver::Headless& game) : game_(game) {
+    for (const platform::ScriptVerb& v : game.gameVerbs()) {
+      if (v.name == "set field") set_ = &v;
+      if (v.name == "expect field") expect_ = &v;
     }
-    found->run(game, {w.argument});
   }
+
+  bool set(const std::string& field, const std::string& value, const char* flag) {
+    try {
+      if (!set_) throw platform::ScriptError("the game has no \"set field\" script verb");
+      set_->run(game_, {field, value});
+      return true;
+    } catch (const platform::ScriptError& e) {
+      if (flag) std::fprintf(stderr, "lumeno: %s is not applied: %s\n", flag, e.what());
+      return false;
+    }
+  }
+
+  // The field's value, when the game has it.
+  bool is(const std::string& field, const std::string& value) {
+    try {
+      if (!expect_) return false;
+      expect_->run(game_, {field, value});
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+ private:
+  driver::Headless& game_;
+  const platform::ScriptVerb* set_ = nullptr;
+  const platform::ScriptVerb* expect_ = nullptr;
+};
+
+void applyPlayerState(driver::Headless& game, const Options& options) {
+  PlayerFields fields(game);
+  if (int language = languageOf(options.screen); language != 0)
+    fields.set("typeLanguage", std::to_string(language), nullptr);
+  // Day unless --night: mode true is the day theme.
+  fields.set("mode", options.night ? "false" : "true", options.night ? "--night" : nullptr);
+  if (options.level != 0) {
+    // Only 1 plays in Portuguese; 2, and 0 before a choice, in English.
+    bool portuguese = fields.is("typeLanguage", "1");
+    fields.set(portuguese ? "Level_Br" : "Level_Eua", std::to_string(options.level), "--level");
+  }
+}
+
+std::string readScript(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read script " + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
@@ -47,12 +94,23 @@ int runScreenshot(const RunContext& context) {
     // A screenshot never touches the player's saves unless --data-dir says where.
     driver::Headless game(context.pack,
                           options.dataDir.empty() ? std::string() : context.dataFolder);
-    applyPlayerState(game, options);
-    // Other screens expect what the first one sets up (the player state
-    // lives there), so the game starts as a player's would, then moves on.
-    platform::ControllerRegistry names;
-    if (context.pack.contains("screens/" + game::registerGame(names))) game.start();
-    if (!options.screen.empty()) game.open(options.screen);
+    if (!options.script.empty()) {
+      // The script sets the scene, from its own "start" on.
+      auto result = driver::runScript(game, readScript(options.script));
+      if (!result.ok) {
+        std::fprintf(stderr, "%s\n", result.report(options.script).c_str());
+        return 1;
+      }
+    } else {
+      // Other screens expect what the first one sets up (the player state
+      // lives there), so the game starts as a player's would, then moves on.
+      platform::ControllerRegistry names;
+      if (context.pack.contains("screens/" + game::registerGame(names))) game.start();
+    }
+    if (!options.screen.empty()) {
+      applyPlayerState(game, options);
+      game.open(options.screen);
+    }
     game.advance(0.1);
     // --panel ad:interstitial (ad:rewarded, ad:banner) draws a house advertisement on top.
     auto houseAd = stageHouseAd(options.panel);
@@ -68,13 +126,14 @@ int runScreenshot(const RunContext& context) {
     Offscreen canvas(context.pack, options.width, options.height, [](const std::string& line) {
       std::fprintf(stderr, "lumeno: %s\n", line.c_str());
     });
-    if (houseAd) {
-      AdsOverlay overlay(&houseAd->ads);
-      const platform::Screen* screen = game.engine().screen();
-      canvas.draw(screen ? &screen->layout : nullptr, overlay.roots(game.engine()));
-    } else {
-      canvas.draw(game.engine());
-    }
+    const platform::Screen* screen = game.engine().screen();
+    std::unique_ptr<AdsOverlay> overlay;
+    if (houseAd) overlay = std::make_unique<AdsOverlay>(&houseAd->ads);
+    Roots roots = overlay ? overlay->roots(game.engine()) : game.engine().drawRoots();
+    LetterTiles tiles = letterTiles(roots, screen ? screen->layout.canvasWidth : 540);
+    DrawState state;
+    state.tiles = &tiles;
+    canvas.draw(screen ? &screen->layout : nullptr, roots, state);
     if (std::string why = canvas.savePng(options.screenshot); !why.empty()) {
       std::fprintf(stderr, "lumeno: cannot write %s\n", why.c_str());
       return 1;

@@ -31,6 +31,13 @@ struct TtfSession {
   }
 };
 
+// LUMENO_TIMING=1 prints how long the first picture took, from the program's start.
+void reportFirstFrame() {
+  const char* timing = SDL_getenv("LUMENO_TIMING");
+  if (!timing || std::string(timing) != "1") return;
+  std::fprintf(stderr, "lumeno: first frame %.1f ms after start\n", 1000 * secondsSinceStart());
+}
+
 // With no display SDL falls back to drivers that draw nowhere; a player
 // would see nothing, so that counts as no display unless asked for by name.
 bool drawsNowhere() {
@@ -90,6 +97,7 @@ int runWindow(const RunContext& context) {
 
   std::uint64_t shown = 0;  // fingerprint of the picture on screen
   bool redraw = true;       // the window lost or changed its picture
+  bool presented = false;
   while (true) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     double now = seconds(startCounter, frameStart);
@@ -112,11 +120,11 @@ int runWindow(const RunContext& context) {
     // The engine caps a long frame itself, so a stall never eats a countdown.
     engine.frame(static_cast<float>(seconds(last, frameStart)));
     last = frameStart;
-    input.refresh(engine);
     const platform::Screen* screen = engine.screen();
     Roots roots = engine.drawRoots();
     sound.update(roots, screen ? screen->serial : 0);
     roots = ads.roots(engine);  // the advertisement goes over everything
+    input.refresh(engine, roots);
 
     // An idle screen is drawn once, not sixty times a second.
     DrawState state = input.drawState(now);
@@ -125,6 +133,8 @@ int runWindow(const RunContext& context) {
     if (redraw || print != shown) {
       scene.draw(screen ? &screen->layout : nullptr, roots, state);
       SDL_RenderPresent(renderer.get());
+      if (!presented) reportFirstFrame();
+      presented = true;
       shown = print;
       redraw = false;
     }

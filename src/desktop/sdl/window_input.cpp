@@ -1,6 +1,7 @@
-// window_input.cpp: pointer hit tests, focus and keys.
+// window_input.cpp: pointer hit tests, focus, keys and the letter tiles.
 #include "desktop/sdl/window_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/utf.h"
@@ -14,19 +15,41 @@ namespace {
 
 bool shownButton(const Element* e) { return e && e->kind() == ElementKind::Button && e->shown(); }
 
+float canvasWidth(const platform::Engine& engine) {
+  const platform::Screen* screen = engine.screen();
+  return screen ? screen->layout.canvasWidth : 540;
+}
+
+int tileIndex(const std::optional<std::size_t>& at) {
+  return at ? static_cast<int>(*at) : -1;
+}
+
 }  // namespace
+
+void WindowInput::layTiles(const platform::Engine& engine, const Roots& roots) {
+  tiles_ = letterTiles(roots, canvasWidth(engine));
+  const int count = static_cast<int>(tiles_.tiles.size());
+  for (int* tile : {&focusedTile_, &hoveredTile_, &pressedTile_})
+    if (*tile >= count) *tile = -1;
+}
 
 void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport,
                          float sx, float sy, double now) {
+  // What the events reach is the tree as it is now, not as it was last drawn.
+  Roots roots = engine.drawRoots();
+  layTiles(engine, roots);
   switch (event.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: pointer(event, engine, viewport, sx, sy); break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_LEAVE) hovered_ = nullptr;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        hovered_ = nullptr;
+        hoveredTile_ = -1;
+      }
       break;
     case SDL_TEXTINPUT:
-      if (Element* input = focusedInput()) {
+      if (Element* input = focusedInput(roots)) {
         input->typeText(platform::u16(event.text.text));
         caretStart_ = now;
       }
@@ -46,59 +69,108 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
   float x = 0, y = 0;
   viewport.toCanvas(static_cast<float>(wx) * sx, static_cast<float>(wy) * sy, x, y);
   Roots roots = engine.drawRoots();
-  Element* button = buttonAt(roots, x, y);
+  const int tile = tileIndex(tileAt(tiles_, x, y));
+  Element* button = tile >= 0 ? nullptr : buttonAt(roots, x, y);
 
   if (event.type == SDL_MOUSEMOTION) {
     hovered_ = button;
+    hoveredTile_ = tile;
     return;
   }
   if (event.button.button != SDL_BUTTON_LEFT) return;
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    Element* target = pointerTarget(roots, x, y);
+    Element* target = tile >= 0 ? nullptr : pointerTarget(roots, x, y);
     if (target && target->kind() == ElementKind::TextInput) {
       focused_ = target;
+      focusedTile_ = -1;
       keyboardFocus_ = false;
     }
     pressed_ = button;
     hovered_ = button;
+    pressedTile_ = hoveredTile_ = tile;
     return;
   }
+  // A tile types at once, like a key: the input changes before the next frame.
+  if (tile >= 0 && tile == pressedTile_) pressTile(tiles_, static_cast<std::size_t>(tile));
   if (button && button == pressed_) engine.queuePress(*button);
   pressed_ = nullptr;
+  pressedTile_ = -1;
+}
+
+void WindowInput::moveFocus(const Roots& roots, bool backwards) {
+  // Buttons, inputs and tiles in one reading order.
+  struct Target {
+    Element* element;
+    int tile;
+    platform::Rect rect;
+  };
+  std::vector<Target> order;
+  for (Element* e : focusOrder(roots)) order.push_back({e, -1, e->rect});
+  for (std::size_t i = 0; i < tiles_.tiles.size(); ++i)
+    order.push_back({nullptr, static_cast<int>(i), tiles_.tiles[i].rect});
+  std::stable_sort(order.begin(), order.end(), [](const Target& a, const Target& b) {
+    if (a.rect.y != b.rect.y) return a.rect.y < b.rect.y;
+    return a.rect.x < b.rect.x;
+  });
+  keyboardFocus_ = !order.empty();
+  if (order.empty()) {
+    focused_ = nullptr;
+    focusedTile_ = -1;
+    return;
+  }
+  auto at = std::find_if(order.begin(), order.end(), [&](const Target& t) {
+    return focusedTile_ >= 0 ? t.tile == focusedTile_ : (t.element && t.element == focused_);
+  });
+  std::size_t n = order.size();
+  std::size_t next = 0;
+  if (at == order.end()) {
+    next = backwards ? n - 1 : 0;
+  } else {
+    auto index = static_cast<std::size_t>(at - order.begin());
+    next = backwards ? (index + n - 1) % n : (index + 1) % n;
+  }
+  focused_ = order[next].element;
+  focusedTile_ = order[next].tile;
 }
 
 void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
   Roots roots = engine.drawRoots();
   SDL_Keycode code = key.keysym.sym;
   if (code == SDLK_BACKSPACE) {
-    if (Element* input = focusedInput()) input->backspace();
+    if (Element* input = focusedInput(roots)) input->backspace();
     return;
   }
   if (code == SDLK_TAB) {
-    focused_ = nextFocus(roots, focused_, (key.keysym.mod & KMOD_SHIFT) != 0);
-    keyboardFocus_ = focused_ != nullptr;
+    moveFocus(roots, (key.keysym.mod & KMOD_SHIFT) != 0);
     return;
   }
   if (key.repeat) return;  // a held key presses once
+  bool onTile = keyboardFocus_ && focusedTile_ >= 0;
   if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
-    if (keyboardFocus_ && shownButton(focused_)) {
+    if (onTile) {
+      pressTile(tiles_, static_cast<std::size_t>(focusedTile_));
+    } else if (keyboardFocus_ && shownButton(focused_)) {
       engine.queuePress(*focused_);
-    } else if (Element* ok = engine.find("Ok"); shownButton(ok)) {
+    } else if (Element* ok = engine.find("Ok"); shownButton(ok) && reachable(roots, ok)) {
       engine.queuePress(*ok);
     }
   } else if (code == SDLK_SPACE) {
-    if (shownButton(focused_)) engine.queuePress(*focused_);
+    if (onTile)
+      pressTile(tiles_, static_cast<std::size_t>(focusedTile_));
+    else if (shownButton(focused_))
+      engine.queuePress(*focused_);
   } else if (code == SDLK_ESCAPE) {
     if (Element* close = escapeButton(roots)) engine.queuePress(*close);
   }
 }
 
-Element* WindowInput::focusedInput() const {
-  if (focused_ && focused_->kind() == ElementKind::TextInput && focused_->shown()) return focused_;
+Element* WindowInput::focusedInput(const Roots& roots) const {
+  if (focused_ && focused_->kind() == ElementKind::TextInput && reachable(roots, focused_))
+    return focused_;
   return nullptr;
 }
 
-void WindowInput::refresh(const platform::Engine& engine) {
+void WindowInput::refresh(const platform::Engine& engine, const Roots& drawn) {
   const platform::Screen* screen = engine.screen();
   std::uint64_t serial = screen ? screen->serial : 0;
   Roots roots = engine.drawRoots();
@@ -108,14 +180,17 @@ void WindowInput::refresh(const platform::Engine& engine) {
     focused_ = firstShownInput(roots);
     keyboardFocus_ = false;
     hovered_ = pressed_ = nullptr;
+    focusedTile_ = hoveredTile_ = pressedTile_ = -1;
+    layTiles(engine, drawn);
     return;
   }
+  layTiles(engine, drawn);
   // Membership first: a pointer whose element went away must not be read.
   auto gone = [&](Element* e) { return e && (!inTree(roots, e) || !e->shown()); };
   if (gone(hovered_)) hovered_ = nullptr;
   if (gone(pressed_)) pressed_ = nullptr;
   if (gone(focused_)) focused_ = nullptr;
-  if (!focused_) {
+  if (!focused_ && focusedTile_ < 0) {
     focused_ = firstShownInput(roots);
     keyboardFocus_ = false;
   }
@@ -128,6 +203,10 @@ DrawState WindowInput::drawState(double now) const {
   s.focused = focused_;
   s.focusRing = keyboardFocus_;
   s.caretOn = std::fmod(now - caretStart_, 1.0) < 0.5;
+  s.tiles = &tiles_;
+  s.focusedTile = focusedTile_;
+  s.hoveredTile = hoveredTile_;
+  s.pressedTile = pressedTile_;
   return s;
 }
 

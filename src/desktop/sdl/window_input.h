@@ -3,16 +3,19 @@
 // Rules, all on shown elements:
 //   - a click (button down and up on the same button) presses the topmost
 //     button under the pointer; touches arrive as SDL's mouse events;
-//     clicking a text input gives it the focus;
+//     clicking a text input gives it the focus; a click on a letter tile
+//     presses the tile (the tiles lie over everything they are shown with);
 //   - typed text (SDL text input, so dead keys and accents work) goes into the
-//     focused text input; Backspace removes its last character;
+//     focused text input while nothing covers it; Backspace removes its last
+//     character;
 //   - when a screen loads, its first shown text input takes the focus;
-//   - Tab and Shift+Tab move the focus through the shown buttons and text
-//     inputs in reading order, and a ring marks a focused button;
-//   - Enter presses the focused button after Tab, otherwise the button named
-//     "Ok"; Space presses the focused button;
-//   - Escape presses the first button named with "Close", "Fechar" or "Ok"
-//     in the topmost panel that has one.
+//   - Tab and Shift+Tab move the focus through the reachable buttons, text
+//     inputs and letter tiles in reading order, and a ring marks a focused
+//     button or tile;
+//   - Enter presses the focused button or tile after Tab, otherwise the
+//     button named "Ok" unless something covers it; Space presses the
+//     focused button or tile;
+//   - Escape presses the way out of the topmost panel (see escapeButton).
 // Presses are queued to the engine and handled in its next frame. The focus,
 // hover and press state is the front end's own; it is dropped whenever its
 // element leaves the tree.
@@ -22,6 +25,7 @@
 
 #include <SDL.h>
 
+#include "desktop/letter_tiles.h"
 #include "desktop/sdl/scene_queries.h"
 #include "desktop/sdl/scene_renderer.h"
 #include "desktop/sdl/viewport.h"
@@ -35,19 +39,31 @@ class WindowInput {
   // pixels (2 on a high-density display). `now` is real seconds, for the caret.
   void handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport,
               float pixelsPerPointX, float pixelsPerPointY, double now);
-  // Once per frame, after the engine's: follows screen switches and forgets
-  // elements that are gone or hidden.
-  void refresh(const platform::Engine& engine);
+  // Once per frame, after the engine's: follows screen switches, forgets
+  // elements that are gone or hidden and lays the letter tiles out over
+  // `roots`, what the window draws (the screen and any advertisement over it).
+  void refresh(const platform::Engine& engine, const Roots& roots);
+  void refresh(const platform::Engine& engine) { refresh(engine, engine.drawRoots()); }
+  // Points into this object: valid until the next handle() or refresh().
   DrawState drawState(double now) const;
 
   platform::Element* focused() const { return focused_; }
+  // The letter tile holding the keyboard focus, or -1.
+  int focusedTile() const { return focusedTile_; }
+  const LetterTiles& tiles() const { return tiles_; }
 
  private:
   void pointer(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx,
                float sy);
   void key(const SDL_KeyboardEvent& key, platform::Engine& engine);
-  platform::Element* focusedInput() const;
+  void moveFocus(const Roots& roots, bool backwards);
+  platform::Element* focusedInput(const Roots& roots) const;
+  void layTiles(const platform::Engine& engine, const Roots& roots);
 
+  LetterTiles tiles_;
+  int focusedTile_ = -1;  // the focus is on a tile rather than an element
+  int hoveredTile_ = -1;
+  int pressedTile_ = -1;
   platform::Element* focused_ = nullptr;
   platform::Element* hovered_ = nullptr;
   platform::Element* pressed_ = nullptr;

@@ -69,7 +69,9 @@ class TextSession {
 
   // Prints the screen when it differs from what the player last saw.
   const TextView& show() {
-    view_ = formatView(game_.engine().screenName(), game_.engine().drawRoots());
+    const platform::Screen* screen = game_.engine().screen();
+    view_ = formatView(game_.engine().screenName(), game_.engine().drawRoots(),
+                       screen ? screen->layout.canvasWidth : 540);
     if (view_.text != printed_) {
       std::fputs(("\n" + view_.text).c_str(), stdout);
       std::fflush(stdout);

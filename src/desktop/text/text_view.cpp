@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "desktop/letter_tiles.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {
@@ -66,7 +67,8 @@ std::string block(std::u16string_view text) {
 
 }  // namespace
 
-TextView formatView(const std::string& screenName, const std::vector<Element*>& roots) {
+TextView formatView(const std::string& screenName, const std::vector<Element*>& roots,
+                    float canvasWidth) {
   std::vector<Element*> labels, buttons, inputs;
   for (Element* root : roots) {
     if (!root) continue;
@@ -91,6 +93,9 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
   for (Element* label : labels) view.text += block(label->text) + "\n";
   for (std::size_t i = 0; i < buttons.size(); ++i)
     view.text += "[" + std::to_string(i + 1) + "] " + caption(*buttons[i]) + "\n";
+  // The tiles type into the input; here the player types the line instead.
+  if (std::string letters = lettersLine(letterTiles(roots, canvasWidth)); !letters.empty())
+    view.text += letters + "\n";
   if (!inputs.empty()) {
     view.input = inputs.front();
     view.text += "> " + view.input->name() + ": " + oneLine(view.input->text) + "\n";

@@ -19,10 +19,12 @@ struct TextView {
 };
 
 // The screen's name, its shown labels in reading order (top to bottom, then
-// left to right), its shown buttons numbered in the same order, and the first
-// shown text input as a prompt. Labels inside a button are its caption, not
-// lines of their own; a button with no caption goes by its element name.
-TextView formatView(const std::string& screenName, const std::vector<platform::Element*>& roots);
+// left to right), its shown buttons numbered in the same order, the letter
+// tiles as one "letters:" line, and the first shown text input as a prompt.
+// Labels inside a button are its caption, not lines of their own; a button
+// with no caption goes by its element name.
+TextView formatView(const std::string& screenName, const std::vector<platform::Element*>& roots,
+                    float canvasWidth = 540);
 
 // What the player's line asks for.
 struct TextCommand {

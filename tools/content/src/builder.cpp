@@ -288,4 +288,25 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   return result;
 }
 
+struct SubWordSearch::Index {
+  LetterIndex letters;
+  std::vector<Spellable> words;
+};
+
+SubWordSearch::SubWordSearch(const std::u16string& letters, const std::vector<std::string>& words)
+    : index_(new Index{LetterIndex(letters), {}}) {
+  index_->words.reserve(words.size());
+  for (const std::string& w : words) index_->words.push_back(makeSpellable(index_->letters, w));
+}
+
+SubWordSearch::~SubWordSearch() = default;
+
+std::vector<std::string> SubWordSearch::of(const std::string& mainWord) const {
+  const Spellable main = makeSpellable(index_->letters, mainWord);
+  std::vector<std::string> out;
+  for (const Spellable& w : index_->words)
+    if (w.units != main.units && spells(main, w)) out.push_back(w.word);
+  return out;
+}
+
 }  // namespace lumeno::content

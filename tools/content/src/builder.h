@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,5 +114,19 @@ std::vector<std::string> plainPlurals(const std::string& word);
 
 // Throws std::runtime_error when a level cannot get a main word.
 LanguageResult buildLanguage(const LanguageInput& input, const Tuning& tuning);
+
+// The sub-word search of buildLanguage on its own, so it can be timed against
+// other anagram tools: the words of a list that a main word spells, the main
+// word itself left out, in list order. Every word holds only the letters given.
+class SubWordSearch {
+ public:
+  SubWordSearch(const std::u16string& letters, const std::vector<std::string>& words);
+  ~SubWordSearch();
+  std::vector<std::string> of(const std::string& mainWord) const;
+
+ private:
+  struct Index;
+  std::unique_ptr<Index> index_;
+};
 
 }  // namespace lumeno::content
