@@ -33,7 +33,10 @@ std::string helpText() {
       "  --ads=house|none     house advertisements always fill, or never (default house)\n"
       "  --debug              show the reset button on the language screen\n"
       "  --version            print the version and exit\n"
-      "  --help               print this help and exit\n";
+      "  --help               print this help and exit\n"
+      "\n"
+      "LUMENO_PACK names the resource pack when --pack does not; LUMENO_TIMING=1\n"
+      "prints how long the window took from start to its first picture.\n";
 }
 
 namespace {

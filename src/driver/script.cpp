@@ -7,14 +7,6 @@
 #include "platform/clock.h"
 #include "platform/utf.h"
 
-namespace lumeno::platform {
-
-void expectEqual(const std::string& expected, const std::string& actual) {
-  if (expected != actual) throw ScriptMismatch("\"" + expected + "\"", "\"" + actual + "\"");
-}
-
-}  // namespace lumeno::platform
-
 namespace lumeno::driver {
 
 using platform::ScriptError;

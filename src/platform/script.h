@@ -60,6 +60,8 @@ struct ScriptVerb {
 };
 
 // Throws ScriptMismatch when actual differs from expected.
-void expectEqual(const std::string& expected, const std::string& actual);
+inline void expectEqual(const std::string& expected, const std::string& actual) {
+  if (expected != actual) throw ScriptMismatch("\"" + expected + "\"", "\"" + actual + "\"");
+}
 
 }  // namespace lumeno::platform

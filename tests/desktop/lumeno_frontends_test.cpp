@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
+#include "desktop/sdl/sdl_handles.h"
 #include "driver/headless.h"
 #include "game/game.h"
 #include "platform/atomic_file.h"
@@ -98,6 +99,81 @@ TEST_F(LumenoProgram, ScreenshotRefusesWhatIsNotThere) {
   EXPECT_EQ(run("--screenshot " + png + " --screen NoSuchScreen"), 1);
   EXPECT_NE(err_.find("NoSuchScreen"), std::string::npos) << err_;
   EXPECT_EQ(run("--screenshot /nonexistent-folder/x.png --screen Shot"), 1);
+}
+
+// Pixels of a PNG the program wrote, as ARGB.
+desktop::SdlPtr<SDL_Surface> loadPng(const std::string& path) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return nullptr;
+  desktop::SdlPtr<SDL_Surface> s(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0));
+  SDL_FreeSurface(raw);
+  return s;
+}
+
+double meanLuma(SDL_Surface* s, int y0, int y1) {
+  double sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Rgb p = pixel(s, x, y);
+      sum += 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+    }
+  return sum / (static_cast<double>(s->w) * (y1 - y0));
+}
+
+int differingRows(SDL_Surface* a, SDL_Surface* b, int y0, int y1) {
+  int rows = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < a->w; ++x)
+      if (!(pixel(a, x, y) == pixel(b, x, y))) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+TEST_F(LumenoProgram, ScreenshotsOfTheGameTakeLevelThemeAndPanelThroughTheGamesOwnState) {
+  pack_ = LUMENO_PACK_FILE;
+  auto shot = [&](const std::string& name, const std::string& args) {
+    std::string png = folder_ + "/" + name + ".png";
+    EXPECT_EQ(run("--screenshot " + png + " " + args), 0) << err_;
+    EXPECT_EQ(err_, "") << args;  // every flag was applied
+    return loadPng(png);
+  };
+  auto day1 = shot("day1", "--screen Portugues --level 1");
+  auto day37 = shot("day37", "--screen Portugues --level 37");
+  auto night37 = shot("night37", "--screen Portugues --level 37 --night");
+  auto english = shot("english", "--screen English --level 37");
+  ASSERT_TRUE(day1 && day37 && night37 && english);
+  // The level shows in the header and in what to form; the rest of the board is the same.
+  EXPECT_GT(differingRows(day1.get(), day37.get(), 0, 96), 10);
+  EXPECT_GT(differingRows(day1.get(), day37.get(), 104, 240), 10);
+  // A first run opens on the rules; below their card the night sky is dark.
+  EXPECT_LT(meanLuma(night37.get(), 780, 960), 0.6 * meanLuma(day37.get(), 780, 960));
+  EXPECT_GT(differingRows(day37.get(), english.get(), 0, 240), 10);
+
+  // A house advertisement over the screen: its card's cream in the middle.
+  auto ad = shot("ad", "--screen Portugues --panel ad:interstitial");
+  ASSERT_TRUE(ad);
+  EXPECT_EQ(pixel(ad.get(), 100, 700), (Rgb{255, 248, 231}));
+
+  // A script sets the scene: level 1 won, the next-level panel up.
+  std::ofstream(folder_ + "/won.lms") << "start\n"
+                                         "set field Rules_Br Closed\n"
+                                         "set field typeLanguage 1\n"
+                                         "set field mode false\n"
+                                         "open Portugues\n"
+                                         "type Entrada lago\n"
+                                         "press Ok\n"
+                                         "wait 3\n"
+                                         "expect visible ImgNextLevel\n";
+  auto won = shot("won", "--script " + folder_ + "/won.lms");
+  ASSERT_TRUE(won);
+  Rgb card = pixel(won.get(), 100, 600);  // the card, all but white over the night art
+  EXPECT_GT(card.r, 240);
+  EXPECT_GT(card.b, 240);
+  std::ofstream(folder_ + "/broken.lms") << "start\nexpect screen Nowhere\n";
+  EXPECT_EQ(run("--screenshot " + folder_ + "/x.png --script " + folder_ + "/broken.lms"), 1);
+  EXPECT_NE(err_.find("broken.lms:2"), std::string::npos) << err_;
 }
 
 TEST_F(LumenoProgram, TextModePlaysFromStandardInput) {

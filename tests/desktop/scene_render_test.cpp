@@ -314,6 +314,48 @@ TEST_F(SceneRender, TextScalesWithTheOutput) {
   EXPECT_NEAR(large, 2 * small, 3);
 }
 
+TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "TextWordActive", "kind": "label", "rect": [20, 100, 500, 80], "text": "SOL", "color": "#00000000"},
+    {"name": "Entrada", "kind": "input", "rect": [40, 250, 330, 64], "text": "o"})")}});
+  pack.put("fonts/DejaVuSans-Bold", testing::bundledFont("DejaVuSans-Bold.ttf"));
+  render(pack, "S");
+  LetterTiles tiles = letterTiles(game_->engine().drawRoots(), 540);
+  ASSERT_EQ(tiles.tiles.size(), 5u);
+  auto copy = [](SDL_Surface* s) { return SdlPtr<SDL_Surface>(SDL_DuplicateSurface(s)); };
+  auto without = copy(canvas_->draw(game_->engine()));
+  DrawState state;
+  state.tiles = &tiles;
+  auto with = copy(canvas_->draw(game_->engine(), state));
+
+  // Every changed pixel lies on a tile (or the pixel its edge ends in), and every tile changed.
+  auto onTile = [&](int x, int y) {
+    for (const LetterTile& t : tiles.tiles)
+      if (x >= t.rect.x - 1 && x < t.rect.x + t.rect.w + 1 && y >= t.rect.y - 1 &&
+          y < t.rect.y + t.rect.h + 1)
+        return true;
+    return false;
+  };
+  for (int y = 0; y < 960; y += 2)
+    for (int x = 0; x < 540; x += 2)
+      if (!onTile(x, y)) ASSERT_EQ(pixel(with.get(), x, y), pixel(without.get(), x, y)) << x << "," << y;
+  for (const LetterTile& t : tiles.tiles) {
+    int cx = static_cast<int>(t.rect.x + 4), cy = static_cast<int>(t.rect.y + t.rect.h / 2);
+    EXPECT_NE(pixel(with.get(), cx, cy), pixel(without.get(), cx, cy));
+  }
+  // The used O looks unlike the S beside it; a ring marks the focused tile only with focusRing.
+  const LetterTile& s = tiles.tiles[0];
+  const LetterTile& o = tiles.tiles[1];
+  ASSERT_TRUE(o.used && !s.used);
+  EXPECT_NE(pixel(with.get(), static_cast<int>(o.rect.x + 4), static_cast<int>(o.rect.y + o.rect.h / 2)),
+            pixel(with.get(), static_cast<int>(s.rect.x + 4), static_cast<int>(s.rect.y + s.rect.h / 2)));
+  int ringX = static_cast<int>(s.rect.x + s.rect.w / 2), ringY = static_cast<int>(s.rect.y) - 2;
+  state.focusedTile = 0;
+  EXPECT_EQ(pixel(canvas_->draw(game_->engine(), state), ringX, ringY), pixel(without.get(), ringX, ringY));
+  state.focusRing = true;
+  EXPECT_NE(pixel(canvas_->draw(game_->engine(), state), ringX, ringY), pixel(without.get(), ringX, ringY));
+}
+
 TEST(DrawFingerprint, ChangesWithWhatIsDrawnOnly) {
   platform::ResourcePack pack;
   pack.put("screens/S", screenJson(R"(

@@ -118,7 +118,6 @@ class SceneStage {
     d.typeLanguage = s.language;
     d.mode = s.day;
     for (auto* rules : {&d.Rules_Br, &d.Rules_Eua}) *rules = u"Closed";
-    d.internetConnection = true;
     std::int32_t& level = pt ? d.Level_Br : d.Level_Eua;
     std::int32_t& medals = pt ? d.Medal_Br : d.Medal_Eua;
     std::int32_t& freeLuck = pt ? d.Free_LuckBr : d.Free_LuckEua;
@@ -131,7 +130,7 @@ class SceneStage {
       if (st == "rules") (pt ? d.Rules_Br : d.Rules_Eua) = u"Open";
       if (st == "rate-us") (pt ? d.RateUs_Br : d.RateUs_Eua) = 13;
       if (st == "coming-soon") level = 601;
-      if (st == "no-connection") d.internetConnection = false;
+      if (st == "no-connection") h.system().reach = platform::Reachability::NotReachable;
     }
     if (s.screen == "freeLuck") freeLuck = st == "free-spin" ? 5 : 1;
     if (s.screen == "Shop") medals = st == "no-medals" ? 0 : 123456;
@@ -162,7 +161,7 @@ class SceneStage {
         slot.text = words[static_cast<std::size_t>(i)];
         slot.setActive(true);
       }
-      h.type("Entrada", u"DIVORCIAR");
+      h.type("Entrada", h.text("TextWordActive"));
       reveal("ButtonPular");  // shown 90 seconds into a level
     }
     if (st == "Certo" || st == "Errado" || st == "InadequadoText" || st == "JaFoi" || st == "Aguarde")
@@ -190,7 +189,10 @@ class SceneStage {
     }
     if (st == "loss-message") h.advance(61.5);
     if (st == "loss" || st == "loss-no-ads") h.advance(65);
-    if (st == "no-connection") h.press("ButtonContinue");
+    if (st == "no-connection") {
+      h.press("ButtonContinue");
+      EXPECT_TRUE(h.visible("ImageNotConnection")) << s.label();
+    }
     if (st == "no-ads" || st == "loss-no-ads") reveal("imageNotAds");
   }
 

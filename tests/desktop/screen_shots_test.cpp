@@ -11,10 +11,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "desktop/desktop_fixture.h"
 #include "desktop/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
+#include "driver/script.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
 
@@ -158,6 +161,23 @@ TEST_F(ScreenShots, TheNextLevelPanelHidesTheBoard) {
       EXPECT_EQ(differing(draw(stage), withBoard.get(), {0, 0, 540, 960}), 0);
     }
   }
+}
+
+// The scenes scripts/take-screenshots draws for the README still play to their end.
+TEST(ReadmeScenes, EveryScriptPlaysThrough) {
+  int played = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMENO_SOURCE_DIR) + "/docs/screenshots")) {
+    if (entry.path().extension() != ".lms") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    driver::Headless h(lumeno::testing::realPack());
+    driver::ScriptResult result = driver::runScript(h, text.str());
+    EXPECT_TRUE(result.ok) << result.report(entry.path().string());
+    ++played;
+  }
+  EXPECT_EQ(played, 4);
 }
 
 }  // namespace

@@ -1,0 +1,326 @@
+// main.cpp: the game in a browser page: the desktop's drawing, input, sound
+// and advertisements over a canvas, driven by the browser's animation frames.
+//
+// The page (web/index.html) mounts /data on IndexedDB and loads the pack to
+// /lumeno.pack before main runs, mirrors its text field into the game, and
+// offers the saves for download and upload.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "desktop/ads/house_ads.h"
+#include "desktop/notify/reminders.h"
+#include "desktop/sdl/ads_overlay.h"
+#include "desktop/sdl/scene_queries.h"
+#include "desktop/sdl/scene_renderer.h"
+#include "desktop/sdl/sdl_handles.h"
+#include "desktop/sdl/sound_mirror.h"
+#include "desktop/sdl/window_input.h"
+#include "game/game.h"
+#include "platform/engine.h"
+#include "platform/key_value_file.h"
+#include "platform/utf.h"
+#include "web/save_watch.h"
+#include "web/web_system.h"
+
+using namespace lumeno;
+
+namespace {
+
+constexpr const char* kPackFile = "/lumeno.pack";
+constexpr double kReminderCheckSeconds = 1.0;
+
+EM_JS(void, lumeno_js_sync, (), { Module.lumenoSync(); });
+EM_JS(void, lumeno_js_first_frame, (), { Module.lumenoFirstFrame(); });
+// Where the game's text input sits, in CSS pixels of the canvas, and its text;
+// a zero width hides the page's field.
+EM_JS(void, lumeno_js_place_input, (float x, float y, float w, float h, const char* text), {
+  Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text));
+});
+EM_JS(int, lumeno_js_can_notify, (), { return Module.lumenoCanNotify() ? 1 : 0; });
+EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon), {
+  return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0;
+});
+
+// Everything of the run; the browser's loop never returns to main, so none of
+// it lives on main's stack.
+struct WebGame {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  platform::ResourcePack pack;
+  web::WebSystem system;
+  std::unique_ptr<platform::FileKeyValueStore> store;
+  desktop::HouseAds ads{desktop::HouseAds::Fill::Always};
+  std::unique_ptr<desktop::DesktopNotifications> notifications;
+  platform::ControllerRegistry registry;
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<desktop::SoundMirror> sound;
+  std::unique_ptr<desktop::SceneRenderer> scene;
+  desktop::WindowInput input;
+  std::unique_ptr<desktop::AdsOverlay> overlay;
+  web::SaveWatch saves{web::kDataFolder};
+
+  double start = 0, last = 0, lastReminderCheck = -1e9;
+  std::uint64_t shown = 0;
+  bool redraw = true;
+  bool firstFrame = true;
+  std::string placed;           // what the page's field was last told
+  std::string reminderProblem;  // logged once, not every second
+};
+
+WebGame* app = nullptr;
+
+void logLine(const std::string& line) { app->system.debugLog(line); }
+
+// The canvas follows the page's stage; SDL sizes the canvas (its CSS box and
+// its drawing buffer, at the device's pixel density) to match.
+void followCanvasSize() {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#stage", &cssW, &cssH);
+  int w = static_cast<int>(cssW), h = static_cast<int>(cssH);
+  int curW = 0, curH = 0;
+  SDL_GetWindowSize(app->window, &curW, &curH);
+  if (w > 0 && h > 0 && (w != curW || h != curH)) {
+    SDL_SetWindowSize(app->window, w, h);
+    app->redraw = true;
+  }
+}
+
+// Tells the page where the focused text input is, so its own field (which
+// raises a phone's keyboard) lies over it and shows the same text.
+// While a panel or an advertisement covers the input, the field goes away too.
+void placeInput(const desktop::Roots& roots, const desktop::Viewport& viewport, float sx, float sy) {
+  platform::Element* e = app->input.focused();
+  bool show = e && e->kind() == platform::ElementKind::TextInput && desktop::reachable(roots, e);
+  platform::Rect r = show ? viewport.toOutput(e->rect) : platform::Rect{};
+  std::string text = show ? platform::u8(e->text) : std::string();
+  char where[96];
+  std::snprintf(where, sizeof where, "%.1f %.1f %.1f %.1f|", r.x / sx, r.y / sy, r.w / sx, r.h / sy);
+  std::string key = where + text;
+  if (key == app->placed) return;
+  app->placed = key;
+  lumeno_js_place_input(r.x / sx, r.y / sy, r.w / sx, r.h / sy, text.c_str());
+}
+
+std::string showInBrowser(const desktop::PendingReminder& reminder, const std::string& dataFolder) {
+  std::string icon = desktop::reminderIcon(dataFolder, reminder.notification.largeIcon);
+  if (icon.empty()) icon = desktop::reminderIcon(dataFolder, reminder.notification.smallIcon);
+  bool shown = lumeno_js_notify(platform::u8(reminder.notification.title).c_str(),
+                                platform::u8(reminder.notification.text).c_str(), icon.c_str());
+  return shown ? std::string() : "notifications are not allowed in this browser";
+}
+
+void frame() {
+  WebGame& g = *app;
+  double now = emscripten_get_now() / 1000.0;
+  followCanvasSize();
+  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  SDL_GetWindowSize(g.window, &windowW, &windowH);
+  SDL_GetRendererOutputSize(g.renderer, &outputW, &outputH);
+  float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
+  float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
+
+  platform::Engine& engine = *g.engine;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET)
+      g.redraw = true;
+    if (g.overlay->handle(event, engine, g.scene->viewport(), sx, sy)) continue;
+    g.input.handle(event, engine, g.scene->viewport(), sx, sy, now - g.start);
+  }
+
+  engine.frame(static_cast<float>(now - g.last));
+  g.last = now;
+  const platform::Screen* screen = engine.screen();
+  desktop::Roots roots = engine.drawRoots();
+  g.sound->update(roots, screen ? screen->serial : 0);
+  roots = g.overlay->roots(engine);  // the advertisement goes over everything
+  g.input.refresh(engine, roots);
+
+  desktop::DrawState state = g.input.drawState(now - g.start);
+  std::uint64_t print = desktop::drawFingerprint(screen ? &screen->layout : nullptr, roots, state);
+  print ^= static_cast<std::uint64_t>(outputW) << 32 ^ static_cast<std::uint64_t>(outputH);
+  if (g.redraw || print != g.shown) {
+    g.scene->draw(screen ? &screen->layout : nullptr, roots, state);
+    SDL_RenderPresent(g.renderer);
+    g.shown = print;
+    g.redraw = false;
+  }
+  placeInput(roots, g.scene->viewport(), sx, sy);
+  if (g.firstFrame) {
+    g.firstFrame = false;
+    lumeno_js_first_frame();
+  }
+
+  // Every save and key write ends in a changed file; copy them to IndexedDB.
+  if (g.saves.changed()) lumeno_js_sync();
+
+  // Without the browser's permission a due reminder simply stays pending.
+  if (now - g.lastReminderCheck >= kReminderCheckSeconds && lumeno_js_can_notify()) {
+    g.lastReminderCheck = now;
+    auto report = desktop::deliverDueReminders(web::kDataFolder, g.system.now(), showInBrowser);
+    if (!report.problem.empty() && report.problem != g.reminderProblem) {
+      g.reminderProblem = report.problem;
+      logLine(report.problem);
+    }
+  }
+}
+
+void push(const SDL_Event& event) {
+  SDL_Event copy = event;
+  SDL_PushEvent(&copy);
+}
+
+}  // namespace
+
+// The page's text field reports typing here, as the keyboard events SDL would
+// have made, so the desktop's input rules apply unchanged.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_text(const char* utf8) {
+  std::string text = utf8;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // SDL's event holds 31 bytes; cut between characters.
+    std::size_t n = std::min<std::size_t>(text.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    text.copy(e.text.text, n, at);
+    push(e);
+    at += n;
+  }
+}
+
+// 0 Backspace, 1 Enter, 2 Escape, 3 Tab, 4 Shift+Tab, 5 Space.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_key(int which) {
+  static constexpr SDL_Keycode codes[] = {SDLK_BACKSPACE, SDLK_RETURN, SDLK_ESCAPE,
+                                          SDLK_TAB,       SDLK_TAB,    SDLK_SPACE};
+  if (which < 0 || which >= static_cast<int>(std::size(codes))) return;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = codes[which];
+  e.key.keysym.mod = which == 4 ? KMOD_LSHIFT : KMOD_NONE;
+  push(e);
+}
+
+// What is on screen, as JSON: the screen's name, every shown element with its
+// kind, text and rectangle in CSS pixels of the canvas, and the letter tiles. For the browser
+// tests and for looking from the console; the page owns the returned string.
+extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
+  nlohmann::json out;
+  out["screen"] = app->engine->screenName();
+  nlohmann::json elements = nlohmann::json::array();
+  int windowW = 0, outputW = 0, h = 0;
+  SDL_GetWindowSize(app->window, &windowW, &h);
+  SDL_GetRendererOutputSize(app->renderer, &outputW, &h);
+  float perPixel = outputW > 0 ? static_cast<float>(windowW) / static_cast<float>(outputW) : 1;
+  const desktop::Viewport& viewport = app->scene->viewport();
+  for (platform::Element* root : app->overlay->roots(*app->engine)) {
+    root->forEach([&](platform::Element& e) {
+      if (!e.shown()) return;
+      platform::Rect r = viewport.toOutput(e.rect);
+      elements.push_back({{"name", e.name()}, {"kind", platform::kindName(e.kind())},
+                          {"text", platform::u8(e.text)}, {"x", r.x * perPixel}, {"y", r.y * perPixel},
+                          {"w", r.w * perPixel}, {"h", r.h * perPixel}});
+    });
+  }
+  out["elements"] = std::move(elements);
+  // The letter tiles are the front end's own, not elements.
+  nlohmann::json tiles = nlohmann::json::array();
+  for (const desktop::LetterTile& t : app->input.tiles().tiles) {
+    platform::Rect r = viewport.toOutput(t.rect);
+    const char* kind = t.kind == desktop::LetterTile::Kind::Letter   ? "letter"
+                       : t.kind == desktop::LetterTile::Kind::Delete ? "delete"
+                                                                     : "clear";
+    tiles.push_back({{"kind", kind}, {"letter", platform::u8(t.letter)}, {"used", t.used},
+                     {"x", r.x * perPixel}, {"y", r.y * perPixel}, {"w", r.w * perPixel},
+                     {"h", r.h * perPixel}});
+  }
+  out["tiles"] = std::move(tiles);
+  std::string text = out.dump();
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+// The page stops the loop before it replaces the saves with uploaded ones.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_pause() { emscripten_pause_main_loop(); }
+
+int main() {
+  // The page's own field takes the keyboard; SDL listens on the canvas only,
+  // so no key arrives twice.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "lumeno: %s\n", SDL_GetError());
+    return 1;
+  }
+  app = new WebGame();
+  std::string error;
+  auto pack = platform::ResourcePack::open(kPackFile, error);
+  if (!pack) {
+    std::fprintf(stderr, "lumeno: %s\n", error.c_str());
+    return 1;
+  }
+  app->pack = std::move(*pack);
+
+  double cssW = 390, cssH = 844;
+  emscripten_get_element_css_size("#stage", &cssW, &cssH);
+  app->window = SDL_CreateWindow("Lumeno", 0, 0, static_cast<int>(cssW), static_cast<int>(cssH),
+                                  SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!app->window) {
+    std::fprintf(stderr, "lumeno: cannot open the canvas: %s\n", SDL_GetError());
+    return 1;
+  }
+  app->renderer = SDL_CreateRenderer(app->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!app->renderer) app->renderer = SDL_CreateRenderer(app->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!app->renderer) {
+    std::fprintf(stderr, "lumeno: cannot draw on the canvas: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(app->renderer, &info) == 0)
+    std::printf("lumeno: drawing with %s\n", info.name);
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "lumeno: cannot start SDL_ttf: %s\n", TTF_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  WebGame& g = *app;
+  g.store = std::make_unique<platform::FileKeyValueStore>(std::string(web::kDataFolder) + game::kStoreFile, logLine);
+  g.notifications = std::make_unique<desktop::DesktopNotifications>(web::kDataFolder, &g.pack, logLine);
+  std::string first = game::registerGame(g.registry);
+  platform::Services services;
+  services.system = &g.system;
+  services.store = g.store.get();
+  services.ads = &g.ads;
+  services.notifications = g.notifications.get();
+  g.engine = std::make_unique<platform::Engine>(services, g.pack, g.registry);
+  g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
+  g.scene = std::make_unique<desktop::SceneRenderer>(g.renderer, g.pack, logLine);
+  g.overlay = std::make_unique<desktop::AdsOverlay>(&g.ads);
+  SDL_StartTextInput();
+  try {
+    g.engine->requestScreen(first);
+  } catch (const platform::LayoutError& e) {
+    std::fprintf(stderr, "lumeno: %s\n", e.what());
+    return 1;
+  }
+  g.start = g.last = emscripten_get_now() / 1000.0;
+  // The browser's animation frames pace the loop; it never returns here.
+  emscripten_set_main_loop(frame, 0, 1);
+  return 0;
+}

@@ -1,0 +1,255 @@
+// game.test.mjs: the web build played in a real browser.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { tmpdir } from "node:os";
+import {
+  centre, click, launch, openGame, readSave, shots, shown, state, tap, waitElement, waitSaved,
+  waitScreen,
+} from "./harness.mjs";
+
+let run;
+before(async () => { run = await launch(); });
+after(async () => { await run.close(); });
+
+// A new player on a desktop browser picks English and the night theme.
+async function startEnglish(page) {
+  await waitScreen(page, "EscolhaOIdioma");
+  await click(page, "English");
+  await waitElement(page, "buttonNight");
+  await click(page, "buttonNight");
+  await waitScreen(page, "English");
+  await waitElement(page, "TextGeral", "level:1");
+}
+
+test("a level is won by typing; the next-level and free-spin screens follow; a reload keeps it", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await openGame(context, run.url);
+  const firstFrameMs = await page.evaluate(() => Module.lumenoFirstFrameMs);
+  assert.equal((await state(page)).screen, "Splash");
+  // WebGL in the headless browser, and a sound device.
+  assert.ok(page.logs.includes("lumeno: drawing with opengles2"), page.logs.join("\n"));
+  assert.ok(!page.logs.some((l) => l.startsWith("no audio")), page.logs.join("\n"));
+  await startEnglish(page);
+  // The rules panel covers the board, and the page's field goes with the game's.
+  await waitElement(page, "ButtonRegrasOk");
+  assert.ok(await page.locator("#typing").isHidden());
+  await click(page, "ButtonRegrasOk");
+  await page.locator("#typing").waitFor({ state: "visible" });
+  await page.screenshot({ path: join(shots, "level-390x844.png") });
+
+  // The page's field has the keyboard and lies over the game's input.
+  const field = page.locator("#typing");
+  assert.ok(await field.evaluate((f) => document.activeElement === f));
+  const entrada = await waitElement(page, "Entrada");
+  const box = await field.boundingBox();
+  const canvas = await page.locator("#canvas").boundingBox();
+  assert.ok(Math.abs(box.x - canvas.x - entrada.x) < 1.5 && Math.abs(box.y - canvas.y - entrada.y) < 1.5);
+
+  await page.keyboard.type("hitz");
+  await waitElement(page, "Entrada", "hitz");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("s");
+  await waitElement(page, "Entrada", "hits");
+  await page.keyboard.press("Enter");
+  await waitElement(page, "Certo");
+  await waitElement(page, "ImgNextLevel");
+  const medals = (await waitElement(page, "GeralApi2.TextMedal")).text;
+  assert.equal(medals, "x4");
+  await click(page, "ButtonNextLevel");
+  await waitScreen(page, "freeLuck");
+  await click(page, "ButtonOk");
+  await waitScreen(page, "English");
+  await waitElement(page, "TextGeral", "level:2");
+
+  await waitSaved(page);
+  const before = await readSave(page, "FileDataEnglish.dat");
+  assert.ok(before && before.length > 0);
+  writeFileSync(join(tmpdir(), "lumeno-web-level2.dat"), Buffer.from(before));
+
+  // Closing the tab and coming back: the saves come from IndexedDB, byte for byte.
+  await page.close();
+  const again = await openGame(context, run.url);
+  assert.deepEqual(await readSave(again, "FileDataEnglish.dat"), before);
+  await startOrResume(again);
+  await waitElement(again, "TextGeral", "level:2");
+  assert.deepEqual(again.errors, []);
+  console.log(`first frame after ${firstFrameMs.toFixed(0)} ms`);
+  await context.close();
+});
+
+// A returning player may see the language screen again (the game asks on every start).
+async function startOrResume(page) {
+  await page.waitForFunction(() => ["EscolhaOIdioma", "English"].includes(Module.lumenoState().screen));
+  if ((await state(page)).screen === "EscolhaOIdioma") {
+    await click(page, "English");
+    if (await page.waitForFunction(() => {
+      const s = Module.lumenoState();
+      return s.screen === "English" || s.elements.some((e) => e.name === "buttonNight") ? s.screen : null;
+    }).then((h) => h.jsonValue()) !== "English") await click(page, "buttonNight");
+  }
+  await waitScreen(page, "English");
+}
+
+test("a phone plays in Portuguese by touch: the on-screen keyboard and the letter tiles", async () => {
+  const context = await run.browser.newContext({
+    viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    locale: "pt-BR",
+  });
+  const page = await openGame(context, run.url);
+  await waitScreen(page, "EscolhaOIdioma");
+  await tap(page, "Portuguese");
+  await waitElement(page, "buttonDia");
+  await tap(page, "buttonDia");
+  await waitScreen(page, "Portugues");
+  await waitElement(page, "TextGeral", "nivel:1");
+  await tap(page, "ButtonRegrasOk");
+  await page.locator("#typing").waitFor({ state: "visible" });
+  await page.screenshot({ path: join(shots, "level-540x960.png") });
+
+  // A tap on the game's field lands on the page's field, which raises the keyboard.
+  const p = await centre(page, "Entrada");
+  await page.evaluate(() => document.activeElement.blur());
+  await page.touchscreen.tap(p.x, p.y);
+  assert.ok(await page.locator("#typing").evaluate((f) => document.activeElement === f));
+  // Phone keyboards send text without key events.
+  await page.keyboard.insertText("la");
+  await waitElement(page, "Entrada", "la");
+
+  // The letter tiles type by touch, and the page's field follows the game's text.
+  const tile = async (which) => {
+    const t = (await state(page)).tiles.find((x) => x.kind === which || (x.kind === "letter" && x.letter === which && !x.used));
+    assert.ok(t, `a tile ${which}`);
+    const box = await page.locator("#canvas").boundingBox();
+    await page.touchscreen.tap(box.x + t.x + t.w / 2, box.y + t.y + t.h / 2);
+  };
+  assert.deepEqual((await state(page)).tiles.map((t) => t.letter || t.kind), ["A", "L", "G", "O", "delete", "clear"]);
+  await tile("clear");
+  await waitElement(page, "Entrada", "");
+  for (const letter of ["L", "A", "G"]) await tile(letter);
+  await waitElement(page, "Entrada", "LAG");
+  await tile("delete");
+  await waitElement(page, "Entrada", "LA");
+  await page.waitForFunction(() => document.getElementById("typing").value === "LA");
+  await page.keyboard.insertText("go");
+  await waitElement(page, "Entrada", "LAgo");
+  // Every letter of the word is in: no tile has one left.
+  assert.ok((await state(page)).tiles.filter((t) => t.kind === "letter").every((t) => t.used));
+  await tap(page, "Ok");
+  await waitElement(page, "Certo");
+  await waitElement(page, "ImgNextLevel");
+  await tap(page, "ButtonNextLevel");
+  await waitScreen(page, "freeLuck");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("saves download from the menu and upload into another browser", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 }, acceptDownloads: true });
+  const page = await openGame(context, run.url);
+  // Another player's level-2 file, as the first test kept it.
+  const file = join(tmpdir(), "lumeno-web-level2.dat");
+  const bytes = Array.from(readFileSync(file));
+  const wrong = join(tmpdir(), "notes.txt");
+  writeFileSync(wrong, "x");
+  await page.click("#menu-button");
+  await page.setInputFiles("#upload-files", wrong);
+  await page.waitForFunction(() => document.getElementById("menu-note").textContent.length > 0);
+  assert.equal(await readSave(page, "notes.txt"), null);
+
+  const copy = join(tmpdir(), "upload", "FileDataEnglish.dat");
+  mkdirSync(join(tmpdir(), "upload"), { recursive: true });
+  writeFileSync(copy, Buffer.from(bytes));
+  const reloaded = page.waitForEvent("load");
+  await page.setInputFiles("#upload-files", copy);
+  await reloaded;
+  await page.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.deepEqual(await readSave(page, "FileDataEnglish.dat"), bytes);
+  await startOrResume(page);
+  await waitElement(page, "TextGeral", "level:2");
+
+  // And back out: the download is the file the game keeps.
+  await page.click("#menu-button");
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.click('.save-download[data-file="FileDataEnglish.dat"]'),
+  ]);
+  assert.equal(download.suggestedFilename(), "FileDataEnglish.dat");
+  const saved = join(tmpdir(), "lumeno-web-download.dat");
+  await download.saveAs(saved);
+  assert.deepEqual(Array.from(readFileSync(saved)), await readSave(page, "FileDataEnglish.dat"));
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("links open in a new tab and the game stays", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  await context.route("https://lumeno.example/**", (r) => r.fulfill({ body: "page", contentType: "text/html" }));
+  const page = await openGame(context, run.url);
+  await waitScreen(page, "EscolhaOIdioma");
+  await click(page, "Portuguese");
+  await waitElement(page, "buttonDia");
+  await click(page, "buttonDia");
+  await waitScreen(page, "Portugues");
+  if (await shown(page, "ButtonRegrasOk")) await click(page, "ButtonRegrasOk");
+  // Turned to landscape: the canvas follows and clicks still land.
+  const narrow = (await page.locator("#canvas").boundingBox()).width;
+  await page.setViewportSize({ width: 900, height: 600 });
+  await page.waitForFunction((w) => {
+    const c = document.getElementById("canvas");
+    const width = c.getBoundingClientRect().width;
+    return width !== w && Math.abs(c.width - width) < 1;
+  }, narrow);
+  await click(page, "ButtonEngrenagem");
+  await waitElement(page, "ButtonInstagram");
+  const [tab] = await Promise.all([context.waitForEvent("page"), click(page, "ButtonInstagram")]);
+  await tab.waitForLoadState();
+  assert.equal(tab.url(), "https://lumeno.example/instagram");
+  assert.equal(await tab.evaluate(() => window.opener), null);
+  assert.equal((await state(page)).screen, "Portugues");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a due reminder waits for the permission, then shows once", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  // The browser's notifications, recorded; the test decides the permission.
+  await context.addInitScript(() => {
+    window.shownNotifications = [];
+    window.notificationPermission = "default";
+    window.Notification = class {
+      constructor(title, options) { window.shownNotifications.push({ title, body: options.body }); }
+      static get permission() { return window.notificationPermission; }
+      static requestPermission() { return Promise.resolve(window.notificationPermission); }
+    };
+  });
+  const page = await openGame(context, run.url);
+  const pending = "/data/reminder.pending";
+  // The game schedules its reminder at start-up, hours ahead; bring it due.
+  await page.waitForFunction((p) => Module.FS.analyzePath(p).exists, pending);
+  await page.evaluate((p) => {
+    const text = new TextDecoder().decode(Module.FS.readFile(p));
+    Module.FS.writeFile(p, text.replace(/^fire=.*$/m, "fire=2001-01-01T00:00:00"));
+  }, pending);
+
+  // Two seconds of frames, longer than the game waits between looks.
+  const frames = (n) => page.evaluate((count) => new Promise((done) => {
+    const step = () => (--count <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+  await frames(120);
+  assert.deepEqual(await page.evaluate(() => window.shownNotifications), []);
+  assert.ok(await page.evaluate((p) => Module.FS.analyzePath(p).exists, pending));
+
+  await page.evaluate(() => { window.notificationPermission = "granted"; });
+  await page.waitForFunction(() => window.shownNotifications.length > 0);
+  await frames(120);
+  const shownList = await page.evaluate(() => window.shownNotifications);
+  assert.equal(shownList.length, 1);
+  assert.equal(shownList[0].title, "Lumeno");
+  assert.ok(shownList[0].body.length > 0);
+  assert.equal(await page.evaluate((p) => Module.FS.analyzePath(p).exists, pending), false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

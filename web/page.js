@@ -1,0 +1,186 @@
+// page.js: the page around the game: the text field that brings up a phone's
+// keyboard, the saves menu and the reminder permission. Runs before lumeno.js.
+"use strict";
+
+var Module = {
+  canvas: document.getElementById("canvas"),
+  lumenoFailed: function (why) {
+    document.getElementById("loading").textContent = "Lumeno: " + why;
+  },
+};
+
+(function () {
+  var portuguese = (navigator.language || "").toLowerCase().indexOf("pt") === 0;
+  var words = {
+    notSaved: portuguese ? "Ainda não há esse salvamento." : "Nothing saved there yet.",
+    uploaded: portuguese ? "Salvamentos carregados; recomeçando…" : "Saves loaded; starting again…",
+    wrongName: portuguese ? "Só FileDataPortugues.dat, FileDataEnglish.dat e FileDataAds.dat."
+                          : "Only FileDataPortugues.dat, FileDataEnglish.dat and FileDataAds.dat.",
+    noReminders: portuguese ? "Este navegador não mostra lembretes." : "This browser cannot show reminders.",
+    allowed: portuguese ? "Lembretes permitidos" : "Reminders allowed",
+    denied: portuguese ? "Lembretes bloqueados no navegador" : "Reminders blocked by the browser",
+  };
+  document.querySelectorAll("[data-pt]").forEach(function (e) {
+    e.textContent = portuguese ? e.dataset.pt : e.dataset.en;
+  });
+
+  var canvas = document.getElementById("canvas");
+  var field = document.getElementById("typing");
+  var menu = document.getElementById("menu");
+  var menuButton = document.getElementById("menu-button");
+  var note = document.getElementById("menu-note");
+
+  document.addEventListener("lumeno-first-frame", function () {
+    document.getElementById("loading").hidden = true;
+  });
+
+  // ---- typing: the field's changes become the game's typing ----------------
+  var KEY = { backspace: 0, enter: 1, escape: 2, tab: 3, shiftTab: 4, space: 5 };
+  var mirrored = "";  // the game's text as the field last showed it
+  var composing = false;
+
+  function sendText(text) {
+    var size = Module.lengthBytesUTF8(text) + 1;
+    var at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    Module._lumeno_web_text(at);
+    Module._free(at);
+  }
+  // Per code point: backspaces back to the common start, then the new rest.
+  function sendChange(from, to) {
+    var a = Array.from(from), b = Array.from(to), same = 0;
+    while (same < a.length && same < b.length && a[same] === b[same]) same++;
+    for (var i = a.length; i > same; i--) Module._lumeno_web_key(KEY.backspace);
+    if (same < b.length) sendText(b.slice(same).join(""));
+  }
+  function fieldChanged() {
+    if (composing || !Module._lumeno_web_text) return;
+    sendChange(mirrored, field.value);
+    mirrored = field.value;
+  }
+  field.addEventListener("input", fieldChanged);
+  field.addEventListener("compositionstart", function () { composing = true; });
+  field.addEventListener("compositionend", function () { composing = false; fieldChanged(); });
+
+  function keyOf(event) {
+    if (event.key === "Enter") return KEY.enter;
+    if (event.key === "Escape") return KEY.escape;
+    if (event.key === "Tab") return event.shiftKey ? KEY.shiftTab : KEY.tab;
+    return -1;
+  }
+  field.addEventListener("keydown", function (event) {
+    if (event.isComposing) return;
+    var key = keyOf(event);
+    if (key < 0 || !Module._lumeno_web_key) return;
+    event.preventDefault();
+    Module._lumeno_web_key(key);
+  });
+  // Screens without a text field still answer Enter, Escape, Space and Tab.
+  document.addEventListener("keydown", function (event) {
+    if (event.target === field || !menu.hidden || !Module._lumeno_web_key) return;
+    if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) return;
+    var key = event.key === " " ? KEY.space : keyOf(event);
+    if (key < 0) return;
+    event.preventDefault();
+    Module._lumeno_web_key(key);
+  });
+
+  // The game says where its focused text input is and what it holds.
+  Module.onPlaceInput = function (x, y, w, h, text) {
+    if (w <= 0 || h <= 0) {
+      if (document.activeElement === field) field.blur();
+      field.hidden = true;
+      return;
+    }
+    field.hidden = false;
+    field.style.left = x + "px";
+    field.style.top = y + "px";
+    field.style.width = w + "px";
+    field.style.height = h + "px";
+    if (!composing && field.value !== text) field.value = text;
+    mirrored = text;
+    if (document.activeElement !== field && menu.hidden) field.focus({ preventScroll: true });
+  };
+  // Taps on the game keep the keyboard up: the canvas never takes the focus.
+  canvas.addEventListener("mousedown", function (event) { event.preventDefault(); });
+  canvas.addEventListener("touchstart", function (event) {
+    if (document.activeElement === field) event.preventDefault();
+  }, { passive: false });
+
+  // ---- the menu: saves and reminders ---------------------------------------
+  var SAVES = ["FileDataPortugues.dat", "FileDataEnglish.dat", "FileDataAds.dat"];
+
+  function setMenu(open) {
+    menu.hidden = !open;
+    menuButton.setAttribute("aria-expanded", open ? "true" : "false");
+    note.textContent = "";
+    if (open) refreshMenu();
+  }
+  menuButton.addEventListener("click", function () { setMenu(menu.hidden); });
+  document.addEventListener("pointerdown", function (event) {
+    if (!menu.hidden && !menu.contains(event.target) && event.target !== menuButton) setMenu(false);
+  });
+
+  function savedBytes(name) {
+    try { return Module.FS.readFile("/data/" + name); } catch (e) { return null; }
+  }
+  function refreshMenu() {
+    document.querySelectorAll(".save-download").forEach(function (b) {
+      b.disabled = !Module.FS || !savedBytes(b.dataset.file);
+    });
+    var reminders = document.getElementById("allow-reminders");
+    if (typeof Notification === "undefined") {
+      reminders.disabled = true;
+    } else if (Notification.permission === "granted") {
+      reminders.disabled = true;
+      reminders.textContent = words.allowed;
+    } else if (Notification.permission === "denied") {
+      reminders.disabled = true;
+      reminders.textContent = words.denied;
+    }
+  }
+
+  document.querySelectorAll(".save-download").forEach(function (b) {
+    b.addEventListener("click", function () {
+      var bytes = savedBytes(b.dataset.file);
+      if (!bytes) { note.textContent = words.notSaved; return; }
+      var url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      var a = document.createElement("a");
+      a.href = url;
+      a.download = b.dataset.file;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+    });
+  });
+
+  var upload = document.getElementById("upload-files");
+  document.getElementById("save-upload").addEventListener("click", function () { upload.click(); });
+  upload.addEventListener("change", function () {
+    var files = Array.from(upload.files);
+    upload.value = "";
+    if (!files.length) return;
+    if (files.some(function (f) { return SAVES.indexOf(f.name) < 0; })) {
+      note.textContent = words.wrongName;
+      return;
+    }
+    Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (buffers) {
+      // The game stops first, so it cannot write over the new files; each
+      // file is replaced whole, as the game itself saves.
+      Module._lumeno_web_pause();
+      files.forEach(function (f, i) {
+        var path = "/data/" + f.name;
+        Module.FS.writeFile(path + ".upload", new Uint8Array(buffers[i]));
+        Module.FS.rename(path + ".upload", path);
+      });
+      note.textContent = words.uploaded;
+      Module.FS.syncfs(false, function () { location.reload(); });
+    });
+  });
+
+  document.getElementById("allow-reminders").addEventListener("click", function () {
+    if (typeof Notification === "undefined") { note.textContent = words.noReminders; return; }
+    Notification.requestPermission().then(refreshMenu);
+  });
+})();
