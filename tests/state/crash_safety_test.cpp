@@ -111,8 +111,11 @@ TEST(CrashSafety, KilledAtRandomMomentsEveryFileStillLoadsWhole) {
     if (store.hasKey("valorBr")) {
       const std::int32_t v = store.getInt("valorBr", -1);
       EXPECT_TRUE(v == level || v == level - 1) << "store at " << v << ", Portuguese at " << level;
-      const std::u16string br = store.getString("br", u"");
-      EXPECT_TRUE(br == u"livre" || br == u"Tuesday") << "after kill " << round;
+      // A kill between the two writes of the very first round leaves "br" unwritten.
+      if (store.hasKey("br")) {
+        const std::u16string br = store.getString("br", u"");
+        EXPECT_TRUE(br == u"livre" || br == u"Tuesday") << "after kill " << round;
+      }
     }
   }
   EXPECT_GT(previousLevel, 1);  // the children really got to save
