@@ -1,4 +1,5 @@
 // window.cpp: the SDL2 window, its loop, and the order things are torn down in.
+#include <memory>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -82,7 +83,9 @@ int runWindow(const RunContext& context) {
 
   DesktopGame game(context);
   auto log = [&game](const std::string& line) { game.system().debugLog(line); };
-  SoundMirror sound(context.pack, log);
+  // Opening the audio device can take a tenth of a second; it waits until
+  // the first picture is on screen, and sounds already playing then start.
+  std::unique_ptr<SoundMirror> sound;
   SceneRenderer scene(renderer.get(), context.pack, log);
   WindowInput input;
   platform::Engine& engine = game.engine();
@@ -122,7 +125,8 @@ int runWindow(const RunContext& context) {
     last = frameStart;
     const platform::Screen* screen = engine.screen();
     Roots roots = engine.drawRoots();
-    sound.update(roots, screen ? screen->serial : 0);
+    if (presented && !sound) sound = std::make_unique<SoundMirror>(context.pack, log);
+    if (sound) sound->update(roots, screen ? screen->serial : 0);
     roots = ads.roots(engine);  // the advertisement goes over everything
     input.refresh(engine, roots);
 
