@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,6 +25,7 @@
 #include "desktop/sdl/ads_overlay.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
+#include "game/game.h"
 #include "platform/atomic_file.h"
 #include "platform/resource_pack.h"
 #include "platform/utf.h"
@@ -146,6 +146,10 @@ void BM_WordCheckPress(benchmark::State& state) {
   const auto lists = dictionaryListsBySize();
   // 0: the largest list shipped; 1: a small one, to show the allocations stay put.
   std::string name = lists.front();
+  if (name.rfind(kPortugueseLists, 0) != 0) {
+    state.SkipWithError("the largest list is no longer Portuguese; this benchmark plays the Portuguese screen");
+    return;
+  }
   if (state.range(0) == 1) {
     driver::Headless probe(pack());
     for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
@@ -162,9 +166,15 @@ void BM_WordCheckPress(benchmark::State& state) {
   driver::Headless h(pack());
   const PressCase c = pressCaseFor(h, name);
   startToLevelScreen(h, c.level);
+  // Untimed waits between presses let the feedback close; with the countdown
+  // stopped they never end the level.
+  play::Niveis::gameControl->DisableLoss();
   h.type("Entrada", c.typed);
-  h.press("Ok");  // the first press opens nothing more than the others
-  if (!h.visible("Errado") || h.visible("Certo")) {
+  auto refusedByTheDictionary = [&] {
+    h.press("Ok");
+    return h.screenName() == "Portugues" && h.visible("Errado") && !h.visible("Certo");
+  };
+  if (!refusedByTheDictionary()) {
     state.SkipWithError("the benchmark word was not refused by the dictionary step");
     return;
   }
@@ -185,6 +195,11 @@ void BM_WordCheckPress(benchmark::State& state) {
     state.SetIterationTime(seconds(t0, t1));
     // A player's feedback labels close within a second; let them, untimed.
     if (++n % 4 == 0) h.advance(1.1, 10);
+  }
+  h.advance(1.1, 10);
+  if (!refusedByTheDictionary()) {
+    state.SkipWithError("the presses stopped reaching the dictionary step");
+    return;
   }
   const double p = median(press), f = median(floor);
   state.SetLabel(name);
@@ -222,27 +237,31 @@ BENCHMARK(BM_DictionaryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- Start-up ---------------------------------------------------------------
 
-// A data folder a returning player has: the three saves and the store.
-const std::string& returningPlayerFolder() {
-  static const std::string folder = [] {
-    std::string f = driver::makeTempFolder();
-    const char* argv[] = {LUMENO_STARTUP_PROBE, "--prepare", f.c_str(), LUMENO_PACK_FILE, nullptr};
+// A data folder a returning player has: the three saves and the store,
+// removed when the program ends.
+struct ReturningPlayer {
+  std::string folder = driver::makeTempFolder();
+  ReturningPlayer() {
+    const char* argv[] = {LUMENO_STARTUP_PROBE, "--prepare", folder.c_str(), LUMENO_PACK_FILE, nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) std::exit(1);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "the start-up probe could not prepare %s\n", f.c_str());
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "the start-up probe could not prepare %s\n", folder.c_str());
       std::exit(1);
     }
-    return f;
-  }();
-  return folder;
+  }
+  ~ReturningPlayer() { driver::removeFolder(folder); }
+};
+
+const std::string& returningPlayerFolder() {
+  static const ReturningPlayer player;
+  return player.folder;
 }
 
 void BM_StartUpToLevelScreen(benchmark::State& state) {
   const std::string& folder = returningPlayerFolder();
-  for (const char* file : {state::kFilePortugues, state::kFileEnglish, state::kFileAds, "/preferences.store"})
+  for (const char* file : {state::kFilePortugues, state::kFileEnglish, state::kFileAds, game::kStoreFile})
     if (!platform::fileExists(folder + file)) {
       state.SkipWithError("the returning player's folder lacks a save");
       return;

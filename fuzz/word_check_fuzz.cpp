@@ -45,6 +45,8 @@ driver::Headless& game() {
   static driver::Headless* h = [] {
     auto* g = new driver::Headless(pack());
     g->start();  // the player state lives on the first screen
+    // The driver lives to the end, so its data folder goes by hand.
+    std::atexit([] { driver::removeFolder(game().dataFolder()); });
     return g;
   }();
   return *h;

@@ -2,7 +2,7 @@
 //
 // LUMENO_SOAK_ACTIONS sets the length (default 3000 per seed); the proof run
 // uses 100000 under the sanitizers:
-//   LUMENO_SOAK_ACTIONS=100000 build/asan/tests/lumeno_tests --gtest_filter='Soak*'
+//   LUMENO_SOAK_ACTIONS=100000 build/asan/tests/lumeno_tests --gtest_filter='Seeds/Soak*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
