@@ -310,8 +310,9 @@ BENCHMARK(BM_StartUpToLevelScreen)->UseManualTime()->Unit(benchmark::kMillisecon
 // --- Frame --------------------------------------------------------------------
 
 // The busiest level screen: fourteen found words, the next-level panel and the banner.
-void BM_BusiestLevelFrame(benchmark::State& state) {
-  driver::Headless h(pack());
+// The level screen after fourteen accepted words: the next-level panel over
+// the board, and the banner.
+void reachBusiestLevel(driver::Headless& h) {
   const auto levels = entriesOf(kPortugueseLevels);
   const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
   startToLevelScreen(h, level);
@@ -324,21 +325,24 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     h.advance(1.1);
   }
   h.advance(2.0);
+}
+
+bool fourteenSlotsShown(driver::Headless& h) {
   int slots = 0;
   for (int i = 0; i < 14; ++i) slots += h.visible("Slot" + std::to_string(i));
-  if (slots != 14 || !h.visible("ImgNextLevel")) {
-    state.SkipWithError("the level screen is not at its busiest");
-    return;
-  }
+  return slots == 14;
+}
+
+void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look) {
   auto staged = desktop::stageHouseAd("ad:banner");
   desktop::AdsOverlay overlay(&staged->ads);
   desktop::Offscreen canvas(pack(), 540, 960, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   const platform::Screen* screen = h.engine().screen();
-  canvas.draw(&screen->layout, overlay.roots(h.engine()));  // art and text decoded once, as a window does
+  canvas.draw(&screen->layout, overlay.roots(h.engine()), look);  // art and text decoded once, as a window does
   std::vector<double> frames;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(canvas.draw(&screen->layout, overlay.roots(h.engine())));
+    benchmark::DoNotOptimize(canvas.draw(&screen->layout, overlay.roots(h.engine()), look));
     const auto t1 = Clock::now();
     frames.push_back(seconds(t0, t1));
     state.SetIterationTime(seconds(t0, t1));
@@ -347,7 +351,39 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   state.counters["median_ms"] = m * 1e3;
   state.counters["ratio_to_4ms"] = m / 0.004;  // target: below 1
 }
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+  driver::Headless h(pack());
+  reachBusiestLevel(h);
+  if (!fourteenSlotsShown(h) || !h.visible("ImgNextLevel")) {
+    state.SkipWithError("the level screen is not at its busiest");
+    return;
+  }
+  measureFrames(state, h, {});
+}
 BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same board with the panels closed (the next-level panel and the rules),
+// the text input focused and its caret shown: what the window draws while a
+// player types, nothing of it hidden by a panel.
+void BM_BoardFrame(benchmark::State& state) {
+  driver::Headless h(pack());
+  reachBusiestLevel(h);
+  platform::Element* panel = h.engine().find("ImgNextLevel");
+  platform::Element* rules = h.engine().find("ImageRegras");
+  platform::Element* input = h.engine().find("Entrada");
+  if (!fourteenSlotsShown(h) || !panel || !rules || !input) {
+    state.SkipWithError("the level screen is not at its busiest");
+    return;
+  }
+  panel->setActive(false);
+  rules->setActive(false);
+  desktop::DrawState look;
+  look.focused = input;
+  look.caretOn = true;
+  measureFrames(state, h, look);
+}
+BENCHMARK(BM_BoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Saves --------------------------------------------------------------------
 

@@ -127,6 +127,80 @@ TEST_F(SceneRender, RoundedCornersStayEmpty) {
   EXPECT_EQ(pixel(s, 200, 101), kRed);  // the straight edge is filled
 }
 
+TEST_F(SceneRender, RoundedShapesFillEvenlyWithoutSeams) {
+  // Drawn in pieces (and translucent ones from a cached shape), a panel must
+  // still be one even colour edge to edge, its corners cut and nothing outside.
+  struct Case {
+    const char* colour;
+    int radius;
+    Rgb body;  // over the background, give or take the blender's rounding
+  };
+  const Case cases[] = {
+      {"#FF0000", 0, kRed},
+      {"#FF0000", 37, kRed},
+      {"#FF000080", 37, Rgb{136, 16, 24}},  // half red over the background
+      {"#0000FF80", 0, Rgb{8, 16, 152}},
+      {"#FFFFFFFF", 100, Rgb{255, 255, 255}},    // the radius is capped at half the side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.colour) + " radius " + std::to_string(c.radius));
+    auto pack = fontPack({{"S", screenJson(R"({"name": "Card", "kind": "panel", "rect": [101, 203, 201, 151], )"
+                                           R"("background": ")" + std::string(c.colour) +
+                                           R"(", "radius": )" + std::to_string(c.radius) + "}")}});
+    SDL_Surface* s = render(pack, "S");
+    const int r = std::min(c.radius, 75);
+    auto near = [&](Rgb p) {
+      return std::abs(p.r - c.body.r) <= 3 && std::abs(p.g - c.body.g) <= 3 &&
+             std::abs(p.b - c.body.b) <= 3;
+    };
+    // The cross between the corners: every pixel the body colour.
+    EXPECT_EQ(countPixels(s, 101 + r, 203, 201 - 2 * r, 151, near), (201 - 2 * r) * 151);
+    EXPECT_EQ(countPixels(s, 101, 203 + r, 201, 151 - 2 * r, near), 201 * (151 - 2 * r));
+    // Nothing outside the rectangle.
+    EXPECT_EQ(notBackground(s, 0, 0, 540, 203) + notBackground(s, 0, 354, 540, 606) +
+                  notBackground(s, 0, 203, 101, 151) + notBackground(s, 302, 203, 238, 151),
+              0);
+    if (r > 4) {
+      EXPECT_EQ(pixel(s, 101, 203), kBackground);
+      EXPECT_EQ(pixel(s, 301, 353), kBackground);
+    } else {
+      EXPECT_TRUE(near(pixel(s, 101, 203)));
+      EXPECT_TRUE(near(pixel(s, 301, 353)));
+    }
+  }
+}
+
+TEST_F(SceneRender, AnOpaquePanelOverTheWholeCanvasHidesOnlyWhatIsUnderIt) {
+  constexpr Rgb kGrey{0x40, 0x40, 0x40}, kGreen{0, 255, 0};
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Under", "kind": "panel", "rect": [0, 0, 100, 100], "background": "#FF0000"},
+    {"name": "Holder", "kind": "button", "rect": [0, 0, 540, 960], "children": [
+      {"name": "Cover", "kind": "panel", "rect": [0, 0, 540, 960], "background": "#404040", "children": [
+        {"name": "Child", "kind": "panel", "rect": [200, 200, 50, 50], "background": "#0000FF"}]}]},
+    {"name": "Later", "kind": "panel", "rect": [400, 400, 50, 50], "background": "#00FF00"},
+    {"name": "Veil", "kind": "panel", "rect": [0, 0, 540, 960], "background": "#00000000", "radius": 0})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(pixel(s, 50, 50), kGrey);
+  EXPECT_EQ(pixel(s, 225, 225), kBlue);
+  EXPECT_EQ(pixel(s, 425, 425), kGreen);
+
+  // The pressed shade of the button holding the cover goes over it.
+  platform::Element& holder = game_->element("Holder");
+  Rgb pressed = pixel(canvas_->draw(game_->engine(), {.hovered = &holder, .pressed = &holder}), 50, 50);
+  EXPECT_LT(pressed.r, kGrey.r);
+
+  // A translucent or rounded cover hides nothing: what is under it shows.
+  auto& cover = game_->element("Cover");
+  cover.background = platform::Color{0x40, 0x40, 0x40, 0x80};
+  EXPECT_GT(pixel(canvas_->draw(game_->engine()), 50, 50).r, kGrey.r);
+  cover.background = platform::Color{0x40, 0x40, 0x40, 0xFF};
+  cover.cornerRadius = 60;
+  s = canvas_->draw(game_->engine());
+  EXPECT_EQ(pixel(s, 1, 1), kRed);
+  EXPECT_EQ(pixel(s, 538, 958), kBackground);
+  EXPECT_EQ(pixel(s, 270, 480), kGrey);
+}
+
 TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
   struct Case {
     const char* rect;  // wide bars fill from the left, tall ones from the bottom
@@ -195,6 +269,13 @@ TEST_F(SceneRender, PngArtAndImageTint) {
   pack.put("art/white", std::string(bytes.data(), size));
   SDL_Surface* s = render(pack, "S");
   EXPECT_EQ(countColour(s, 100, 100, 100, 100, kBlue), 100 * 100);
+
+  // Opaque art tinted translucent still blends with what is under it.
+  game_->element("Tile").color = platform::Color{0, 0, 255, 128};
+  s = canvas_->draw(game_->engine());
+  Rgb blended = pixel(s, 150, 150);
+  EXPECT_NEAR(blended.r, kBackground.r / 2, 2);
+  EXPECT_NEAR(blended.b, (kBackground.b + 255) / 2, 2);
 }
 
 TEST_F(SceneRender, MissingOrBrokenArtDrawsNothingAndIsLoggedOnce) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include <vector>
 
 #include "desktop/sdl/svg_size.h"
 #include "platform/utf.h"
@@ -57,30 +56,17 @@ bool looksLikeSvg(std::string_view bytes) {
   return head.find("<svg") != std::string_view::npos;
 }
 
-// Corner arcs of a rounded rectangle, clockwise from the top edge's right end;
-// `segments` steps per corner so two outlines can be stitched into a ring.
-std::vector<SDL_FPoint> outline(const SDL_FRect& r, float radius, int segments) {
-  const float pi = 3.14159265f;
-  struct Corner {
-    float cx, cy, start;
-  };
-  const Corner corners[4] = {
-      {r.x + r.w - radius, r.y + radius, -pi / 2},
-      {r.x + r.w - radius, r.y + r.h - radius, 0},
-      {r.x + radius, r.y + r.h - radius, pi / 2},
-      {r.x + radius, r.y + radius, pi},
-  };
-  std::vector<SDL_FPoint> points;
-  points.reserve(static_cast<std::size_t>(4 * (segments + 1)));
-  for (const Corner& c : corners)
-    for (int i = 0; i <= segments; ++i) {
-      float a = c.start + (pi / 2) * static_cast<float>(i) / static_cast<float>(segments);
-      points.push_back({c.cx + radius * std::cos(a), c.cy + radius * std::sin(a)});
-    }
-  return points;
+// Whether every pixel of an ARGB8888 surface is opaque: such art can be
+// copied without blending.
+bool fullyOpaque(const SDL_Surface& surface) {
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
 }
-
-int segmentsFor(float radius) { return std::clamp(static_cast<int>(radius / 3) + 2, 2, 16); }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_FRect& b) {
   SDL_Rect br{static_cast<int>(std::floor(b.x)), static_cast<int>(std::floor(b.y)),
@@ -137,6 +123,40 @@ void digestTree(Digest& d, const Element& e) {
   d.add(e.children().size());
   for (const auto& child : e.children()) digestTree(d, *child);
 }
+
+// A rectangle snapped to whole output pixels, so the pieces a rounded shape
+// is drawn in meet without gaps or overlaps.
+struct PixelBox {
+  int left, top, right, bottom;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+PixelBox snapped(const SDL_FRect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+          static_cast<int>(std::lround(r.x + r.w)), static_cast<int>(std::lround(r.y + r.h))};
+}
+
+void fillBox(SDL_Renderer* renderer, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect r{x, y, w, h};
+  SDL_RenderFillRect(renderer, &r);
+}
+
+// Coverage of one output pixel by the ring between two circles about the
+// origin (inner 0: a disc), sampled 4 x 4.
+std::uint8_t coverage(float px, float py, float inner, float outer) {
+  int inside = 0;
+  for (int sy = 0; sy < 4; ++sy)
+    for (int sx = 0; sx < 4; ++sx) {
+      float x = px + (static_cast<float>(sx) + 0.5f) / 4;
+      float y = py + (static_cast<float>(sy) + 0.5f) / 4;
+      float d2 = x * x + y * y;
+      if (d2 <= outer * outer && d2 >= inner * inner) ++inside;
+    }
+  return static_cast<std::uint8_t>((inside * 255 + 8) / 16);
+}
+
 
 }  // namespace
 
@@ -201,19 +221,38 @@ void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots,
   SDL_Rect whole{0, 0, w, h};
   canvasClip_ = intersect(whole, canvas);
   SDL_RenderSetClipRect(renderer_, &canvasClip_);
-  Color bg = layout->background;
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-  SDL_RenderFillRectF(renderer_, &canvas);
+  // Nothing drawn before the last opaque fill over the whole canvas can be
+  // seen (an open panel's backdrop, say), so drawing starts there.
+  occluder_ = nullptr;
+  for (const Element* root : roots)
+    if (root) findOccluder(*root);
+  skipping_ = occluder_ != nullptr;
+  if (!skipping_) {
+    Color bg = layout->background;
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRectF(renderer_, &canvas);
+  }
   for (const Element* root : roots)
     if (root) drawElement(*root, state);
   if (state.tiles && state.tiles->shown()) drawTiles(*state.tiles, state);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
+void SceneRenderer::findOccluder(const Element& e) {
   if (!e.active()) return;
-  SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
-  float radius = e.cornerRadius * viewport_.scale;
+  if (e.background.a == 255) {
+    const PixelBox b = snapped(toSdl(viewport_.toOutput(e.rect)));
+    bool square = std::lround(e.cornerRadius * viewport_.scale) == 0;
+    if (square && b.left <= canvasClip_.x && b.top <= canvasClip_.y &&
+        b.right >= canvasClip_.x + canvasClip_.w && b.bottom >= canvasClip_.y + canvasClip_.h)
+      occluder_ = &e;
+  }
+  for (const auto& child : e.children()) findOccluder(*child);
+}
+
+// The element itself, under its children.
+void SceneRenderer::drawOwn(const Element& e, const SDL_FRect& r, float radius,
+                            const DrawState& state) {
   switch (e.kind()) {
     case ElementKind::Panel:
       fillRounded(r, radius, e.background);
@@ -234,7 +273,16 @@ void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
       break;
     case ElementKind::TextInput: drawInput(e, r, state); break;
   }
+}
+
+void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
+  if (!e.active()) return;
+  if (&e == occluder_) skipping_ = false;
+  SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+  float radius = e.cornerRadius * viewport_.scale;
+  if (!skipping_) drawOwn(e, r, radius, state);
   for (const auto& child : e.children()) drawElement(*child, state);
+  if (skipping_) return;
 
   // Feedback goes over the children, so a caption label darkens with its button.
   if (e.kind() == ElementKind::Button) {
@@ -250,8 +298,9 @@ void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
 
 void SceneRenderer::drawImage(const Element& e, const SDL_FRect& r, bool useFill) {
   if (e.image.empty() || r.w <= 0 || r.h <= 0) return;
-  SDL_Texture* texture = image(e.image, r);
-  if (!texture) return;
+  const ImageTexture* art = image(e.image, r);
+  if (!art) return;
+  SDL_Texture* texture = art->texture.get();
   // Only images take their colour as a tint; on buttons it is the caption's.
   Color tint = e.kind() == ElementKind::Image ? e.color : Color{};
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -279,6 +328,16 @@ void SceneRenderer::drawImage(const Element& e, const SDL_FRect& r, bool useFill
   }
   // Rotation is about the element's centre; the layout counts degrees
   // anticlockwise, SDL clockwise.
+  if (e.rotation == 0) {  // the software renderer's rotating copy is far slower
+    // Whole pixels, so art rasterised at its shown size is copied unscaled.
+    const PixelBox b = snapped(dst);
+    SDL_Rect to{b.left, b.top, b.width(), b.height()};
+    bool plain = art->opaque && tint.a == 255;
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, texture, &src, &to);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_FPoint centre{r.x + r.w / 2 - dst.x, r.y + r.h / 2 - dst.y};
   SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(e.rotation), &centre,
                     SDL_FLIP_NONE);
@@ -367,49 +426,125 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
   SDL_RenderSetClipRect(renderer_, &canvasClip_);
 }
 
+
+// Rounded shapes are drawn as plain rectangles plus four corners cut from a
+// cached white mask, tinted: the software renderer fills rectangles fast and
+// rasterises triangles slowly.
+SDL_Texture* SceneRenderer::cornerMask(int radius, int thickness) {
+  auto key = std::make_pair(radius, thickness);
+  if (auto* cached = corners_.find(key)) return cached->get();
+  const int outer = radius + thickness;
+  const int side = 2 * outer;
+  SdlPtr<SDL_Surface> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Texture* texture = nullptr;
+  if (surface) {
+    const float in = thickness > 0 ? static_cast<float>(radius) : 0.0f;
+    const float out = static_cast<float>(outer);
+    for (int y = 0; y < side; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                   y * surface->pitch);
+      for (int x = 0; x < side; ++x) {
+        std::uint8_t a =
+            coverage(static_cast<float>(x - outer), static_cast<float>(y - outer), in, out);
+        row[x] = (std::uint32_t{a} << 24) | 0x00ffffffu;
+      }
+    }
+    texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  return corners_.insert(key, SdlPtr<SDL_Texture>(texture), static_cast<std::size_t>(side) * side * 4)
+      .get();
+}
+
+SDL_Texture* SceneRenderer::translucentShape(int width, int height, int radius, Color color) {
+  ShapeKey key{width, height, radius, packed(color)};
+  if (auto* cached = shapes_.find(key)) return cached->get();
+  SdlPtr<SDL_Surface> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Texture* texture = nullptr;
+  if (surface) {
+    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    const float rad = static_cast<float>(radius);
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                   y * surface->pitch);
+      // Distance into a corner's square, measured from its circle's centre.
+      const int dy = y < radius ? radius - y : y >= height - radius ? y - (height - radius) + 1 : 0;
+      for (int x = 0; x < width; ++x) {
+        const int dx = x < radius ? radius - x : x >= width - radius ? x - (width - radius) + 1 : 0;
+        unsigned cover = 255;
+        if (dx > 0 && dy > 0)
+          cover = coverage(static_cast<float>(-dx), static_cast<float>(-dy), 0, rad);
+        const unsigned a = (cover * color.a + 127) / 255;
+        row[x] = (a << 24) | rgb;
+      }
+    }
+    texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  return shapes_.insert(key, SdlPtr<SDL_Texture>(texture), bytes).get();
+}
+
+void SceneRenderer::drawCorners(SDL_Texture* mask, int left, int top, int right, int bottom,
+                                int size, Color color) {
+  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(mask, color.a);
+  const SDL_Rect pieces[4][2] = {
+      {{0, 0, size, size}, {left, top, size, size}},
+      {{size, 0, size, size}, {right - size, top, size, size}},
+      {{0, size, size, size}, {left, bottom - size, size, size}},
+      {{size, size, size, size}, {right - size, bottom - size, size, size}},
+  };
+  for (const auto& piece : pieces) SDL_RenderCopy(renderer_, mask, &piece[0], &piece[1]);
+}
+
 void SceneRenderer::fillRounded(const SDL_FRect& r, float radius, Color color) {
   if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
-  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+  const PixelBox b = snapped(r);
+  if (b.width() <= 0 || b.height() <= 0) return;
+  const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0,
+                             std::min(b.width(), b.height()) / 2);
+  if (color.a < 255) {
+    // Translucent: one copy of the whole shape, with its alpha in its pixels,
+    // which the software renderer blends far faster than a translucent fill.
+    if (SDL_Texture* shape = translucentShape(b.width(), b.height(), rad, color)) {
+      SDL_Rect to{b.left, b.top, b.width(), b.height()};
+      SDL_RenderCopy(renderer_, shape, nullptr, &to);
+      return;
+    }
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  if (radius < 0.5f) {
-    SDL_RenderFillRectF(renderer_, &r);
-    return;
+  SDL_Texture* mask = rad > 0 ? cornerMask(rad, 0) : nullptr;
+  if (!mask) {
+    fillBox(renderer_, b.left, b.top, b.width(), b.height());
+  } else {
+    fillBox(renderer_, b.left + rad, b.top, b.width() - 2 * rad, rad);
+    fillBox(renderer_, b.left, b.top + rad, b.width(), b.height() - 2 * rad);
+    fillBox(renderer_, b.left + rad, b.bottom - rad, b.width() - 2 * rad, rad);
+    drawCorners(mask, b.left, b.top, b.right, b.bottom, rad, color);
   }
-  auto points = outline(r, radius, segmentsFor(radius));
-  SDL_Color c = toSdl(color);
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(points.size() + 1);
-  vertices.push_back({{r.x + r.w / 2, r.y + r.h / 2}, c, {0, 0}});
-  for (const SDL_FPoint& p : points) vertices.push_back({p, c, {0, 0}});
-  std::vector<int> indices;
-  int n = static_cast<int>(points.size());
-  for (int i = 0; i < n; ++i) {
-    indices.push_back(0);
-    indices.push_back(1 + i);
-    indices.push_back(1 + (i + 1) % n);
-  }
-  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SceneRenderer::ring(const SDL_FRect& r, float radius, float thickness, Color color) {
-  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
-  SDL_FRect outer{r.x - thickness, r.y - thickness, r.w + 2 * thickness, r.h + 2 * thickness};
-  int segments = segmentsFor(radius + thickness);
-  auto out = outline(outer, radius + thickness, segments);
-  auto in = outline(r, radius, segments);
-  SDL_Color c = toSdl(color);
-  std::vector<SDL_Vertex> vertices;
-  for (const SDL_FPoint& p : out) vertices.push_back({p, c, {0, 0}});
-  for (const SDL_FPoint& p : in) vertices.push_back({p, c, {0, 0}});
-  int n = static_cast<int>(out.size());
-  std::vector<int> indices;
-  for (int i = 0; i < n; ++i) {
-    int j = (i + 1) % n;
-    indices.insert(indices.end(), {i, j, n + i, n + i, j, n + j});
-  }
-  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  const PixelBox in = snapped(r);
+  const int t = std::max(1, static_cast<int>(std::lround(thickness)));
+  if (in.width() < 0 || in.height() < 0) return;
+  const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0,
+                             std::min(in.width(), in.height()) / 2);
+  const int outer = rad + t;
+  const PixelBox out{in.left - t, in.top - t, in.right + t, in.bottom + t};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  fillBox(renderer_, out.left + outer, out.top, out.width() - 2 * outer, t);
+  fillBox(renderer_, out.left + outer, out.bottom - t, out.width() - 2 * outer, t);
+  fillBox(renderer_, out.left, out.top + outer, t, out.height() - 2 * outer);
+  fillBox(renderer_, out.right - t, out.top + outer, t, out.height() - 2 * outer);
+  if (SDL_Texture* mask = cornerMask(rad, t))
+    drawCorners(mask, out.left, out.top, out.right, out.bottom, outer, color);
 }
 
 TTF_Font* SceneRenderer::font(bool bold, int pixels) {
@@ -452,7 +587,8 @@ const SceneRenderer::TextTexture* SceneRenderer::text(const std::string& utf8, i
   return &texts_.insert(key, std::move(made), bytes);
 }
 
-SDL_Texture* SceneRenderer::image(const std::string& name, const SDL_FRect& target) {
+const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name,
+                                                        const SDL_FRect& target) {
   if (badImages_.count(name)) return nullptr;
   auto bytes = pack_.find(name);
   if (!bytes) {
@@ -460,19 +596,19 @@ SDL_Texture* SceneRenderer::image(const std::string& name, const SDL_FRect& targ
     logOnce("image:" + name, "no image resource '" + name + "' in the pack; it is not drawn");
     return nullptr;
   }
-  // SVG art is rasterised at the size it is shown at (in steps of 32 pixels,
-  // so resizing the window does not redo it every frame); PNG as it comes.
+  // SVG art is rasterised at the size it is shown at, so drawing it is a
+  // plain copy; PNG as it comes.
   float iw = 0, ih = 0;
   bool svg = looksLikeSvg(*bytes) && svgIntrinsicSize(*bytes, iw, ih);
   int rasterW = 0, rasterH = 0;
   if (svg) {
     float s = std::max(target.w / iw, target.h / ih);
-    rasterW = std::clamp((static_cast<int>(std::ceil(iw * s)) + 31) / 32 * 32, 32, kMaxRaster);
+    rasterW = std::clamp(static_cast<int>(std::lround(iw * s)), 1, kMaxRaster);
     rasterH = std::clamp(static_cast<int>(std::lround(ih * static_cast<float>(rasterW) / iw)), 1,
                          kMaxRaster);
   }
   ImageKey key{name, rasterW};
-  if (auto* cached = images_.find(key)) return cached->get();
+  if (auto* cached = images_.find(key)) return cached;
 
   std::string sized;
   std::string_view data = *bytes;
@@ -481,7 +617,11 @@ SDL_Texture* SceneRenderer::image(const std::string& name, const SDL_FRect& targ
     data = sized;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-  SDL_Texture* texture = IMG_LoadTexture_RW(renderer_, rw, 1);
+  SdlPtr<SDL_Surface> decoded(IMG_Load_RW(rw, 1));
+  if (decoded && decoded->format->format != SDL_PIXELFORMAT_ARGB8888)
+    decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  SDL_Texture* texture =
+      decoded ? SDL_CreateTextureFromSurface(renderer_, decoded.get()) : nullptr;
   if (!texture) {
     badImages_.insert(name);
     logOnce("image:" + name, "cannot decode image '" + name + "': " + IMG_GetError());
@@ -489,10 +629,9 @@ SDL_Texture* SceneRenderer::image(const std::string& name, const SDL_FRect& targ
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  auto pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  return images_.insert(key, SdlPtr<SDL_Texture>(texture), pixels).get();
+  ImageTexture made{SdlPtr<SDL_Texture>(texture), fullyOpaque(*decoded)};
+  auto pixels = static_cast<std::size_t>(decoded->w) * static_cast<std::size_t>(decoded->h) * 4;
+  return &images_.insert(key, std::move(made), pixels);
 }
 
 void SceneRenderer::logOnce(const std::string& key, const std::string& line) {

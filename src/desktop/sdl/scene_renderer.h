@@ -94,9 +94,17 @@ class SceneRenderer {
     SdlPtr<SDL_Texture> texture;
     int width = 0, height = 0;
   };
+  using ShapeKey = std::tuple<int, int, int, std::uint32_t>;  // width, height, radius, colour
   using ImageKey = std::pair<std::string, int>;  // name, raster width (0: as decoded)
+  struct ImageTexture {
+    SdlPtr<SDL_Texture> texture;
+    bool opaque = false;  // every pixel: copied without blending
+  };
 
+  void findOccluder(const platform::Element& e);
   void drawElement(const platform::Element& e, const DrawState& state);
+  void drawOwn(const platform::Element& e, const SDL_FRect& r, float radius,
+               const DrawState& state);
   void drawImage(const platform::Element& e, const SDL_FRect& r, bool useFill);
   void drawText(const std::u16string& text, const SDL_FRect& r, int fontSize, platform::Color color,
                 platform::Align align, bool bold);
@@ -105,9 +113,15 @@ class SceneRenderer {
   void drawTiles(const LetterTiles& tiles, const DrawState& state);
   void fillRounded(const SDL_FRect& r, float radius, platform::Color color);
   void ring(const SDL_FRect& r, float radius, float thickness, platform::Color color);
+  // A white disc (thickness 0) or ring of the given radii, 2 x outer radius square.
+  SDL_Texture* cornerMask(int radius, int thickness);
+  // A rounded rectangle in a translucent colour, as a texture of its size.
+  SDL_Texture* translucentShape(int width, int height, int radius, platform::Color color);
+  void drawCorners(SDL_Texture* mask, int left, int top, int right, int bottom, int size,
+                   platform::Color color);
   const TextTexture* text(const std::string& utf8, int pixels, platform::Color color, int wrap,
                           platform::Align align, bool bold);
-  SDL_Texture* image(const std::string& name, const SDL_FRect& target);
+  const ImageTexture* image(const std::string& name, const SDL_FRect& target);
   void logOnce(const std::string& key, const std::string& line);
   int pixelsFor(int fontSize) const;
 
@@ -116,11 +130,15 @@ class SceneRenderer {
   LogFn log_;
   Viewport viewport_;
   SDL_Rect canvasClip_{};
+  const platform::Element* occluder_ = nullptr;  // the last opaque element over the canvas
+  bool skipping_ = false;                        // drawing has not reached it yet
   // Bounds in entries and bytes of pixels: a countdown makes a new text every
   // second, and resizing the window makes new rasters of SVG art.
   LruCache<std::pair<bool, int>, SdlPtr<TTF_Font>> fonts_{24};
   LruCache<TextKey, TextTexture> texts_{512, 64u << 20};
-  LruCache<ImageKey, SdlPtr<SDL_Texture>> images_{128, 192u << 20};
+  LruCache<ImageKey, ImageTexture> images_{128, 192u << 20};
+  LruCache<std::pair<int, int>, SdlPtr<SDL_Texture>> corners_{64, 16u << 20};
+  LruCache<ShapeKey, SdlPtr<SDL_Texture>> shapes_{64, 48u << 20};
   std::set<std::string> badImages_;  // missing or undecodable: not tried again
   std::set<std::string> logged_;
 };
