@@ -1,6 +1,7 @@
 // atomic_file.cpp: temporary file, flush, rename.
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,15 +66,28 @@ std::string writeFileAtomic(const std::string& path, const std::vector<std::uint
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // Sized once from the file's length (a growing buffer read in small pieces
+  // took most of the start-up's pack read), still read to the end in case
+  // the file changes underneath.
   std::vector<std::uint8_t> out;
-  std::uint8_t buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  struct stat st {};
+  // One byte over, so reaching the end does not grow the buffer.
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t used = 0;
+  bool failed = false;
+  while (true) {
+    if (used == out.size()) out.resize(std::max<std::size_t>(4096, out.size() * 2));
+    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   if (failed) return std::nullopt;
+  out.resize(used);
   return out;
 }
 

@@ -28,7 +28,9 @@ std::vector<std::uint8_t> ResourcePack::build(const std::map<std::string, std::s
   return out;
 }
 
-std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> bytes, std::string& error) {
+std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> owned, std::string& error) {
+  auto storage = std::make_shared<const std::vector<std::uint8_t>>(std::move(owned));
+  const std::vector<std::uint8_t>& bytes = *storage;
   std::size_t pos = 0;
   auto left = [&] { return bytes.size() - pos; };
   auto readU32 = [&](std::uint32_t& v) {
@@ -38,9 +40,9 @@ std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> bytes,
     pos += 4;
     return true;
   };
-  auto readBytes = [&](std::uint32_t n, std::string& s) {
+  auto readBytes = [&](std::uint32_t n, std::string_view& s) {
     if (left() < n) return false;
-    s.assign(reinterpret_cast<const char*>(bytes.data() + pos), n);
+    s = std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), n);
     pos += n;
     return true;
   };
@@ -56,14 +58,15 @@ std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> bytes,
     return std::nullopt;
   }
   ResourcePack pack;
+  pack.storage_ = storage;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t n = 0;
-    std::string name, data;
+    std::string_view name, data;
     if (!readU32(n) || !readBytes(n, name) || !readU32(n) || !readBytes(n, data)) {
       error = "resource pack cut short at entry " + std::to_string(i);
       return std::nullopt;
     }
-    pack.entries_[std::move(name)] = std::move(data);
+    pack.entries_.insert_or_assign(std::string(name), Entry{data, nullptr});
   }
   if (left() != 0) {
     error = "resource pack has trailing bytes";
@@ -83,12 +86,15 @@ std::optional<ResourcePack> ResourcePack::open(const std::string& path, std::str
   return pack;
 }
 
-void ResourcePack::put(const std::string& name, std::string bytes) { entries_[name] = std::move(bytes); }
+void ResourcePack::put(const std::string& name, std::string bytes) {
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
+  entries_.insert_or_assign(name, Entry{*owned, owned});
+}
 
 std::optional<std::string_view> ResourcePack::find(std::string_view name) const {
   auto it = entries_.find(name);
   if (it == entries_.end()) return std::nullopt;
-  return std::string_view(it->second);
+  return it->second.bytes;
 }
 
 std::optional<std::u16string> ResourcePack::text(std::string_view name) const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,14 @@ class ResourcePack {
   std::vector<std::string> names() const;
 
  private:
-  std::map<std::string, std::string, std::less<>> entries_;
+  // Entries read from a pack point into its bytes, shared by every copy of
+  // the pack; entries put() in own theirs.
+  struct Entry {
+    std::string_view bytes;
+    std::shared_ptr<const std::string> owned;
+  };
+  std::shared_ptr<const std::vector<std::uint8_t>> storage_;
+  std::map<std::string, Entry, std::less<>> entries_;
 };
 
 // The pack name of a file below resources/: its relative path without the last extension.

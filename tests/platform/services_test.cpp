@@ -60,6 +60,44 @@ TEST(ResourcePack, RejectsDamagedPacks) {
   EXPECT_EQ(error, "resource pack has trailing bytes");
 }
 
+TEST(ResourcePack, CopiesKeepTheirBytesAfterTheOriginalIsGoneAndPutReplaces) {
+  // Entries point into the pack's bytes; a copy must keep those alive.
+  std::string big(300000, 'x');  // big enough to be unmapped when freed
+  std::string error;
+  auto parsed = platform::ResourcePack::parse(
+      platform::ResourcePack::build({{"art/big", big}, {"screens/Main", "{}"}}), error);
+  ASSERT_TRUE(parsed) << error;
+  platform::ResourcePack copy = *parsed;
+  parsed.reset();
+  EXPECT_EQ(*copy.find("art/big"), big);
+  copy.put("screens/Main", "{\"elements\": []}");
+  platform::ResourcePack second = copy;
+  copy = platform::ResourcePack();
+  EXPECT_EQ(*second.find("screens/Main"), "{\"elements\": []}");
+  EXPECT_EQ(second.find("art/big")->size(), big.size());
+}
+
+TEST(ReadFile, ReadsWholeFilesOfAnySizeAndRefusesWhatIsNotOne) {
+  TempDir dir;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{3u << 20}}) {
+    SCOPED_TRACE(size);
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    const std::string path = dir.path + "/f" + std::to_string(size);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fwrite(text.data(), 1, size, f), size);
+    std::fclose(f);
+    EXPECT_EQ(readText(path), text);
+  }
+  EXPECT_FALSE(platform::readFile(dir.path + "/missing"));
+  EXPECT_FALSE(platform::readFile(dir.path));  // a folder
+  // A file whose length is not known beforehand is still read to its end.
+  auto status = platform::readFile("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(std::string(status->begin(), status->end()).find("VmRSS"), std::string::npos);
+}
+
 TEST(ResourcePack, NamesDropTheLastExtensionOnly) {
   EXPECT_EQ(platform::packNameFor("ArquivoTxt/English/Words/WD.txt"), "ArquivoTxt/English/Words/WD");
   EXPECT_EQ(platform::packNameFor("screens/Portugues.json"), "screens/Portugues");
