@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -32,11 +33,26 @@ struct TtfSession {
   }
 };
 
-// LUMENO_TIMING=1 prints how long the first picture took, from the program's start.
+bool timing() {
+  const char* value = SDL_getenv("LUMENO_TIMING");
+  return value && std::string(value) == "1";
+}
+
+// LUMENO_TIMING=1 prints how long the first picture took, from the program's
+// start, and when each screen was first shown.
 void reportFirstFrame() {
-  const char* timing = SDL_getenv("LUMENO_TIMING");
-  if (!timing || std::string(timing) != "1") return;
-  std::fprintf(stderr, "lumeno: first frame %.1f ms after start\n", 1000 * secondsSinceStart());
+  if (!timing()) return;
+  // The monotonic clock lets a caller measure from before the process began.
+  double clock =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::fprintf(stderr, "lumeno: first frame %.1f ms after start (monotonic clock %.6f s)\n",
+               1000 * secondsSinceStart(), clock);
+}
+
+void reportScreen(const platform::Screen* screen) {
+  if (!timing() || !screen) return;
+  std::fprintf(stderr, "lumeno: screen %s shown %.1f ms after start\n", screen->name.c_str(),
+               1000 * secondsSinceStart());
 }
 
 // With no display SDL falls back to drivers that draw nowhere; a player
@@ -48,6 +64,23 @@ bool drawsNowhere() {
   if (name != "offscreen" && name != "dummy") return false;
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   return !asked || name != asked;
+}
+
+// The scene is drawn by SDL's software renderer straight into the window's
+// shared-memory image: a frame costs a few milliseconds and an idle screen
+// none, and there is no graphics driver to load before the first picture
+// (that alone took most of a tenth of a second). Where the system cannot give
+// a window such an image (Wayland, say), or when SDL_RENDER_DRIVER or
+// SDL_FRAMEBUFFER_ACCELERATION ask for something else, SDL chooses.
+SdlPtr<SDL_Renderer> makeRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment's value wins
+  SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  if (renderer) return renderer;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  renderer.reset(
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  return renderer;
 }
 
 }  // namespace
@@ -67,9 +100,7 @@ int runWindow(const RunContext& context) {
     return kNoDisplay;
   }
   SDL_SetWindowMinimumSize(window.get(), 180, 320);
-  SdlPtr<SDL_Renderer> renderer(
-      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  SdlPtr<SDL_Renderer> renderer = makeRenderer(window.get());
   if (!renderer) {
     std::fprintf(stderr, "lumeno: cannot draw in the window: %s\n", SDL_GetError());
     return kNoDisplay;
@@ -101,6 +132,7 @@ int runWindow(const RunContext& context) {
   std::uint64_t shown = 0;  // fingerprint of the picture on screen
   bool redraw = true;       // the window lost or changed its picture
   bool presented = false;
+  std::uint64_t shownScreen = 0;  // serial of the screen last drawn
   while (true) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     double now = seconds(startCounter, frameStart);
@@ -138,6 +170,8 @@ int runWindow(const RunContext& context) {
       scene.draw(screen ? &screen->layout : nullptr, roots, state);
       SDL_RenderPresent(renderer.get());
       if (!presented) reportFirstFrame();
+      if (screen && screen->serial != shownScreen) reportScreen(screen);
+      shownScreen = screen ? screen->serial : 0;
       presented = true;
       shown = print;
       redraw = false;
