@@ -238,6 +238,36 @@ TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
   }
 }
 
+TEST_F(SceneRender, ArtStretchedWhileTheOutputChangesSizeIsRedoneOnceItHolds) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Sky", "kind": "image", "rect": [0, 0, 540, 960], "image": "art/red"})")}});
+  pack.put("art/red", testing::solidSvg("#FF0000", 54, 96));
+  render(pack, "S");
+  EXPECT_FALSE(canvas_->scene().provisional());  // a first raster is made at once
+
+  // A window being resized: the output changes size, then holds it.
+  SDL_Renderer* renderer = canvas_->renderer();
+  SdlPtr<SDL_Texture> smaller(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, 270, 480));
+  ASSERT_TRUE(smaller) << SDL_GetError();
+  ASSERT_EQ(SDL_SetRenderTarget(renderer, smaller.get()), 0) << SDL_GetError();
+  std::vector<bool> provisional;
+  for (int i = 0; i < 4; ++i) {
+    canvas_->draw(game_->engine());
+    provisional.push_back(canvas_->scene().provisional());
+  }
+  EXPECT_EQ(provisional, (std::vector<bool>{true, true, false, false}));
+  std::uint32_t centre = 0;
+  SDL_Rect at{135, 240, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &centre, 4), 0);
+  EXPECT_EQ(centre, 0xFFFF0000u);
+
+  // Back at a size already rasterised for: sharp at once.
+  SDL_SetRenderTarget(renderer, nullptr);
+  canvas_->draw(game_->engine());
+  EXPECT_FALSE(canvas_->scene().provisional());
+}
+
 TEST_F(SceneRender, RotationTurnsArtAnticlockwiseAboutItsCentre) {
   // A tall bar, red above and blue below, turned a quarter: a wide bar through
   // the same centre with its top, the red half, now on the left.

@@ -29,6 +29,7 @@ class Offscreen {
 
   SDL_Surface* surface() const { return surface_.get(); }
   SceneRenderer& scene() { return *scene_; }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
 
  private:
   SdlPtr<SDL_Surface> surface_;

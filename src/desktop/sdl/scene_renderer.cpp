@@ -210,6 +210,14 @@ void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots,
                          const DrawState& state) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w == outputW_ && h == outputH_) {
+    drawsAtThisSize_ = std::min(drawsAtThisSize_ + 1, kSettledDraws);
+  } else {
+    outputW_ = w;
+    outputH_ = h;
+    drawsAtThisSize_ = 0;
+  }
+  provisional_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -609,6 +617,17 @@ const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name,
   }
   ImageKey key{name, rasterW};
   if (auto* cached = images_.find(key)) return cached;
+  // While the output keeps changing size (a window being resized), art
+  // rasterised at an earlier size is stretched instead: a full-screen
+  // raster takes tens of milliseconds. Once the size holds, it is redone.
+  if (svg && drawsAtThisSize_ < kSettledDraws) {
+    if (auto last = lastRaster_.find(name); last != lastRaster_.end())
+      if (auto* earlier = images_.find(ImageKey{name, last->second})) {
+        provisional_ = true;
+        return earlier;
+      }
+  }
+  if (svg) lastRaster_[name] = rasterW;
 
   std::string sized;
   std::string_view data = *bytes;

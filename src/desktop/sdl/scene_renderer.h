@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -67,6 +68,12 @@ class SceneRenderer {
   void draw(const platform::Engine& engine, const DrawState& state);
   // The same for any layout and roots; a null layout draws only the bars.
   void draw(const platform::Layout* layout, const Roots& roots, const DrawState& state);
+
+  // The last draw stretched art rasterised for another size, because the
+  // output had just changed size; drawing again once the size holds is sharp.
+  bool provisional() const { return provisional_; }
+  // Draws at one output size after which art is rasterised for it.
+  static constexpr int kSettledDraws = 2;
 
   // Where the canvas went in the last draw.
   const Viewport& viewport() const { return viewport_; }
@@ -139,6 +146,10 @@ class SceneRenderer {
   LruCache<ImageKey, ImageTexture> images_{128, 192u << 20};
   LruCache<std::pair<int, int>, SdlPtr<SDL_Texture>> corners_{64, 16u << 20};
   LruCache<ShapeKey, SdlPtr<SDL_Texture>> shapes_{64, 48u << 20};
+  std::map<std::string, int> lastRaster_;  // art name: the raster width made last
+  int outputW_ = -1, outputH_ = -1;
+  int drawsAtThisSize_ = 0;
+  bool provisional_ = false;
   std::set<std::string> badImages_;  // missing or undecodable: not tried again
   std::set<std::string> logged_;
 };

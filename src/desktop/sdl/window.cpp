@@ -174,7 +174,7 @@ int runWindow(const RunContext& context) {
       shownScreen = screen ? screen->serial : 0;
       presented = true;
       shown = print;
-      redraw = false;
+      redraw = scene.provisional();  // sharp art once the window keeps its size
     }
 
     // Keep to 60 frames a second (vsync may be missing, and skipped frames do
