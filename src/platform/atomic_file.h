@@ -15,6 +15,11 @@ namespace lumeno::platform {
 // the old file is untouched and no temporary file is left behind.
 std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// Deletes the temporary files that writeFileAtomic(path, ...) left behind in
+// processes that died before renaming them ("<path>.tmp-<pid>" whose process
+// is gone). Files of live processes, this one included, stay.
+void removeStaleTemporaries(const std::string& path);
+
 // Reads a whole file. Empty when it does not exist or cannot be read.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
 

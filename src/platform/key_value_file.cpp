@@ -117,6 +117,7 @@ bool FileKeyValueStore::parse(std::string_view text, std::map<std::string, Value
 
 FileKeyValueStore::FileKeyValueStore(std::string path, LogFn log)
     : path_(std::move(path)), log_(std::move(log)) {
+  removeStaleTemporaries(path_);
   if (!fileExists(path_)) return;
   auto bytes = readFile(path_);
   std::string error = "cannot be read";

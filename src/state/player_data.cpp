@@ -152,6 +152,7 @@ void PlayerData::SaveDataAds() { save(filePathAds, encode(Ad{Ad_Interstitial}));
 template <class Rec, class DecodeFn>
 std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode,
                                     void (PlayerData::*saveFn)()) {
+  platform::removeStaleTemporaries(path);
   if (!platform::fileExists(path)) {
     (this->*saveFn)();
     return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "driver/headless.h"
@@ -134,6 +135,35 @@ TEST(AtomicFile, AFailedRenameKeepsTheOldFileAndCleansUp) {
   EXPECT_NE(platform::writeFileAtomic(path, {'x'}), "");
   EXPECT_TRUE(fs::is_directory(path + "/inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicFile, StaleTemporariesOfDeadProcessesAreRemovedOthersStay) {
+  TempDir dir;
+  const std::string path = dir.path + "/FileDataAds.dat";
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  auto touch = [&](const std::string& name) {
+    std::FILE* f = std::fopen((dir.path + "/" + name).c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+  };
+  const std::string dead = "FileDataAds.dat.tmp-" + std::to_string(gone);
+  const std::vector<std::string> kept = {
+      "FileDataAds.dat.tmp-" + std::to_string(getpid()),  // this process may be saving
+      "FileDataAds.dat.tmp-1",                            // a live process
+      "FileDataAds.dat.tmp-x1",                           // not ours
+      "FileDataAds.dat.tmp-",
+      "Other.dat.tmp-" + std::to_string(gone),            // another file's
+      "FileDataAds.dat",
+  };
+  touch(dead);
+  for (const auto& name : kept) touch(name);
+  platform::removeStaleTemporaries(path);
+  EXPECT_FALSE(platform::fileExists(dir.path + "/" + dead));
+  for (const auto& name : kept) EXPECT_TRUE(platform::fileExists(dir.path + "/" + name)) << name;
+  platform::removeStaleTemporaries(dir.path + "/missing-folder/x.dat");  // nothing to do, no failure
 }
 
 TEST(KeyValueStore, KeepsIntegersAndStringsAcrossRuns) {

@@ -119,6 +119,12 @@ TEST(CrashSafety, KilledAtRandomMomentsEveryFileStillLoadsWhole) {
     }
   }
   EXPECT_GT(previousLevel, 1);  // the children really got to save
+
+  // The next start clears the temporary files the killed saves left.
+  driver::Headless next(bootPack(), folder);
+  next.open("Boot");
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 // What a test run in a child process found wrong, one line each; a child
