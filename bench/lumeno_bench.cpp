@@ -336,7 +336,9 @@ bool fourteenSlotsShown(driver::Headless& h) {
 void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look) {
   auto staged = desktop::stageHouseAd("ad:banner");
   desktop::AdsOverlay overlay(&staged->ads);
-  desktop::Offscreen canvas(pack(), 540, 960, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  // The phone-sized window, or (argument 2) the same at twice the pixels, as on a dense display.
+  const int scale = static_cast<int>(state.range(0));
+  desktop::Offscreen canvas(pack(), 540 * scale, 960 * scale, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   const platform::Screen* screen = h.engine().screen();
   canvas.draw(&screen->layout, overlay.roots(h.engine()), look);  // art and text decoded once, as a window does
   std::vector<double> frames;
@@ -361,7 +363,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   }
   measureFrames(state, h, {});
 }
-BENCHMARK(BM_BusiestLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestLevelFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same board with the panels closed (the next-level panel and the rules),
 // the text input focused and its caret shown: what the window draws while a
@@ -383,7 +385,7 @@ void BM_BoardFrame(benchmark::State& state) {
   look.caretOn = true;
   measureFrames(state, h, look);
 }
-BENCHMARK(BM_BoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Saves --------------------------------------------------------------------
 
