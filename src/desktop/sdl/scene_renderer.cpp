@@ -157,7 +157,6 @@ std::uint8_t coverage(float px, float py, float inner, float outer) {
   return static_cast<std::uint8_t>((inside * 255 + 8) / 16);
 }
 
-
 }  // namespace
 
 std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots,
@@ -334,8 +333,6 @@ void SceneRenderer::drawImage(const Element& e, const SDL_FRect& r, bool useFill
       }
     }
   }
-  // Rotation is about the element's centre; the layout counts degrees
-  // anticlockwise, SDL clockwise.
   if (e.rotation == 0) {  // the software renderer's rotating copy is far slower
     // Whole pixels, so art rasterised at its shown size is copied unscaled.
     const PixelBox b = snapped(dst);
@@ -345,6 +342,8 @@ void SceneRenderer::drawImage(const Element& e, const SDL_FRect& r, bool useFill
     SDL_RenderCopy(renderer_, texture, &src, &to);
     return;
   }
+  // Rotation is about the element's centre; the layout counts degrees
+  // anticlockwise, SDL clockwise.
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_FPoint centre{r.x + r.w / 2 - dst.x, r.y + r.h / 2 - dst.y};
   SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(e.rotation), &centre,
@@ -433,7 +432,6 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
   }
   SDL_RenderSetClipRect(renderer_, &canvasClip_);
 }
-
 
 // Rounded shapes are drawn as plain rectangles plus four corners cut from a
 // cached white mask, tinted: the software renderer fills rectangles fast and
