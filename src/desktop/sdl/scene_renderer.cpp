@@ -433,6 +433,22 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
   SDL_RenderSetClipRect(renderer_, &canvasClip_);
 }
 
+// A blended texture of the given size whose pixels pixel(x, y) gives as ARGB.
+template <class PixelFn>
+SDL_Texture* SceneRenderer::drawnTexture(int width, int height, PixelFn pixel) {
+  SdlPtr<SDL_Surface> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 y * surface->pitch);
+    for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
 // Rounded shapes are drawn as plain rectangles plus four corners cut from a
 // cached white mask, tinted: the software renderer fills rectangles fast and
 // rasterises triangles slowly.
@@ -441,24 +457,12 @@ SDL_Texture* SceneRenderer::cornerMask(int radius, int thickness) {
   if (auto* cached = corners_.find(key)) return cached->get();
   const int outer = radius + thickness;
   const int side = 2 * outer;
-  SdlPtr<SDL_Surface> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Texture* texture = nullptr;
-  if (surface) {
-    const float in = thickness > 0 ? static_cast<float>(radius) : 0.0f;
-    const float out = static_cast<float>(outer);
-    for (int y = 0; y < side; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                   y * surface->pitch);
-      for (int x = 0; x < side; ++x) {
-        std::uint8_t a =
-            coverage(static_cast<float>(x - outer), static_cast<float>(y - outer), in, out);
-        row[x] = (std::uint32_t{a} << 24) | 0x00ffffffu;
-      }
-    }
-    texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  }
+  const float in = thickness > 0 ? static_cast<float>(radius) : 0.0f;
+  const float out = static_cast<float>(outer);
+  SDL_Texture* texture = drawnTexture(side, side, [&](int x, int y) {
+    std::uint8_t a = coverage(static_cast<float>(x - outer), static_cast<float>(y - outer), in, out);
+    return (std::uint32_t{a} << 24) | 0x00ffffffu;
+  });
   return corners_.insert(key, SdlPtr<SDL_Texture>(texture), static_cast<std::size_t>(side) * side * 4)
       .get();
 }
@@ -466,29 +470,19 @@ SDL_Texture* SceneRenderer::cornerMask(int radius, int thickness) {
 SDL_Texture* SceneRenderer::translucentShape(int width, int height, int radius, Color color) {
   ShapeKey key{width, height, radius, packed(color)};
   if (auto* cached = shapes_.find(key)) return cached->get();
-  SdlPtr<SDL_Surface> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Texture* texture = nullptr;
-  if (surface) {
-    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
-    const float rad = static_cast<float>(radius);
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                   y * surface->pitch);
-      // Distance into a corner's square, measured from its circle's centre.
-      const int dy = y < radius ? radius - y : y >= height - radius ? y - (height - radius) + 1 : 0;
-      for (int x = 0; x < width; ++x) {
-        const int dx = x < radius ? radius - x : x >= width - radius ? x - (width - radius) + 1 : 0;
-        unsigned cover = 255;
-        if (dx > 0 && dy > 0)
-          cover = coverage(static_cast<float>(-dx), static_cast<float>(-dy), 0, rad);
-        const unsigned a = (cover * color.a + 127) / 255;
-        row[x] = (a << 24) | rgb;
-      }
-    }
-    texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  }
+  const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+  const float rad = static_cast<float>(radius);
+  // Distance into a corner's square, measured from its circle's centre.
+  auto into = [radius](int v, int size) {
+    return v < radius ? radius - v : v >= size - radius ? v - (size - radius) + 1 : 0;
+  };
+  SDL_Texture* texture = drawnTexture(width, height, [&](int x, int y) {
+    const int dx = into(x, width), dy = into(y, height);
+    unsigned cover = 255;
+    if (dx > 0 && dy > 0) cover = coverage(static_cast<float>(-dx), static_cast<float>(-dy), 0, rad);
+    const unsigned a = (cover * color.a + 127) / 255;
+    return (a << 24) | rgb;
+  });
   auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   return shapes_.insert(key, SdlPtr<SDL_Texture>(texture), bytes).get();
 }

@@ -120,6 +120,8 @@ class SceneRenderer {
   void drawTiles(const LetterTiles& tiles, const DrawState& state);
   void fillRounded(const SDL_FRect& r, float radius, platform::Color color);
   void ring(const SDL_FRect& r, float radius, float thickness, platform::Color color);
+  template <class PixelFn>
+  SDL_Texture* drawnTexture(int width, int height, PixelFn pixel);
   // A white disc (thickness 0) or ring of the given radii, 2 x outer radius square.
   SDL_Texture* cornerMask(int radius, int thickness);
   // A rounded rectangle in a translucent colour, as a texture of its size.
