@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "allocation_count.h"
-#include "desktop/sdl/ads_overlay.h"
+#include "sdl/ads_overlay.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
 #include "game/game.h"
@@ -30,7 +30,7 @@
 #include "platform/resource_pack.h"
 #include "platform/utf.h"
 #include "play/letter_check.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 #include "play/word_list.h"
 #include "state/player_data.h"
 #include "state/save_format.h"

@@ -20,7 +20,7 @@
 #include "driver/headless.h"
 #include "platform/resource_pack.h"
 #include "platform/utf.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 #include "play/word_check.h"
 #include "state/player_data.h"
 

@@ -13,7 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
-#include "desktop/notify/reminders.h"
+#include "services/reminders.h"
 #include "desktop/options.h"
 #include "driver/headless.h"
 #include "driver/script.h"

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "desktop/ads/house_ads.h"
+#include "sdl/house_ads.h"
 #include "game/game.h"
 
 namespace lumeno::desktop {

@@ -6,7 +6,7 @@
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
-#include "desktop/notify/reminders.h"
+#include "services/reminders.h"
 #include "platform/ads.h"
 #include "platform/controller.h"
 #include "platform/engine.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 #include "game/game.h"
 #include "platform/utf.h"
 

@@ -5,7 +5,7 @@
 #include "ads/ads_verbs.h"
 #include "level/perdeu.h"
 #include "startup/startup.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 #include "play/word_check.h"
 #include "notify/notification_player.h"
 #include "notify/notify_verbs.h"

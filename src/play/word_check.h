@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "play/language.h"
-#include "play/level_controller.h"
+#include "state/language.h"
+#include "level/level_controller.h"
 #include "platform/controller.h"
 #include "platform/element.h"
 #include "rewards/quest.h"

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/utf.h"
-#include "play/language.h"
+#include "state/language.h"
 #include "rewards/language_mode.h"
 #include "state/counters.h"
 

@@ -2,7 +2,7 @@
 #include "rewards/rare_quest.h"
 
 #include "platform/format.h"
-#include "play/language.h"
+#include "state/language.h"
 #include "rewards/language_mode.h"
 #include "state/counters.h"
 

@@ -20,14 +20,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "desktop/ads/house_ads.h"
-#include "desktop/notify/reminders.h"
-#include "desktop/sdl/ads_overlay.h"
-#include "desktop/sdl/scene_queries.h"
-#include "desktop/sdl/scene_renderer.h"
-#include "desktop/sdl/sdl_handles.h"
-#include "desktop/sdl/sound_mirror.h"
-#include "desktop/sdl/window_input.h"
+#include "sdl/house_ads.h"
+#include "services/reminders.h"
+#include "sdl/ads_overlay.h"
+#include "sdl/scene_queries.h"
+#include "sdl/scene_renderer.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sound_mirror.h"
+#include "sdl/window_input.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/key_value_file.h"

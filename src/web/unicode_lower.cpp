@@ -2,7 +2,7 @@
 //
 // Desktop code lent to the web build (the letter tiles) lower-cases through
 // icuLower; there is no ICU here, so the browser's tables stand in.
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 
 #include "web/web_system.h"
 

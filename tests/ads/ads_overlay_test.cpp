@@ -1,7 +1,7 @@
 // ads_overlay_test.cpp: the window's house advertisement: which events it takes, and the screenshot.
 #if defined(LUMENO_WITH_SDL)
 
-#include "desktop/sdl/ads_overlay.h"
+#include "sdl/ads_overlay.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "desktop/ads/house_ads_scene.h"
+#include "sdl/house_ads_scene.h"
 #include "desktop/desktop_fixture.h"
 #include "driver/headless.h"
 

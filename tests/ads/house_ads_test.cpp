@@ -1,12 +1,12 @@
 // house_ads_test.cpp: the desktop's own advertisements: timing, fill policy, what is drawn.
-#include "desktop/ads/house_ads.h"
+#include "sdl/house_ads.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "desktop/ads/house_ads_scene.h"
+#include "sdl/house_ads_scene.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {

@@ -15,7 +15,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "desktop/sdl/svg_size.h"
+#include "sdl/svg_size.h"
 #endif
 
 namespace lumeno {

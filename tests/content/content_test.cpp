@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 #include "play/letter_check.h"
 #include "utf8.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/sdl/scene_queries.h"
-#include "desktop/sdl/window_input.h"
+#include "sdl/scene_queries.h"
+#include "sdl/window_input.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
 

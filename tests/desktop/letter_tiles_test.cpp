@@ -1,5 +1,5 @@
 // The letter tiles: which letters, which are used, what a press types, when they hide.
-#include "desktop/letter_tiles.h"
+#include "sdl/letter_tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/sdl/sdl_handles.h"
+#include "sdl/sdl_handles.h"
 #include "driver/headless.h"
 #include "game/game.h"
 #include "platform/atomic_file.h"

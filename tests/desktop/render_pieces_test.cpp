@@ -9,10 +9,10 @@
 #include <string>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/sdl/lru_cache.h"
-#include "desktop/sdl/svg_size.h"
-#include "desktop/sdl/text_layout.h"
-#include "desktop/sdl/viewport.h"
+#include "sdl/lru_cache.h"
+#include "sdl/svg_size.h"
+#include "sdl/text_layout.h"
+#include "sdl/viewport.h"
 
 namespace lumeno::desktop {
 namespace {

@@ -1,7 +1,7 @@
 // Fixture screens drawn by the software renderer: what a player would see.
 #if defined(LUMENO_WITH_SDL)
 
-#include "desktop/sdl/scene_renderer.h"
+#include "sdl/scene_renderer.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

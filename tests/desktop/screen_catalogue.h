@@ -19,7 +19,7 @@
 
 #include "driver/headless.h"
 #include "platform/utf.h"
-#include "play/language.h"
+#include "state/language.h"
 #include "rewards/prize_draw.h"
 #include "state/player_data.h"
 #include "support/fixture_pack.h"

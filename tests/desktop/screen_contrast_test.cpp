@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/letter_tiles.h"
+#include "sdl/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"

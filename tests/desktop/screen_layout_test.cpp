@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/letter_tiles.h"
+#include "sdl/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"

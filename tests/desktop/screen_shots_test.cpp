@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/letter_tiles.h"
+#include "sdl/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/script.h"
 #include "scene_geometry.h"

@@ -1,7 +1,7 @@
 // Sound sources mirrored onto mixer channels, on SDL's dummy audio device.
 #if defined(LUMENO_WITH_SDL)
 
-#include "desktop/sdl/sound_mirror.h"
+#include "sdl/sound_mirror.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Pointer, touch and keyboard rules of the window, fed with made-up SDL events.
 #if defined(LUMENO_WITH_SDL)
 
-#include "desktop/sdl/window_input.h"
+#include "sdl/window_input.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/sdl/scene_queries.h"
+#include "sdl/scene_queries.h"
 #include "driver/headless.h"
 
 namespace lumeno::desktop {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "level/level_game.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 
 namespace lumeno {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/notify/reminders.h"
+#include "services/reminders.h"
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
 #include "platform/utf.h"

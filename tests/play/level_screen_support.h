@@ -16,7 +16,7 @@
 
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 #include "play_support.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"

@@ -19,7 +19,7 @@
 #include "driver/headless.h"
 #include "game/game.h"
 #include "platform/engine.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 #include "play/word_check.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"

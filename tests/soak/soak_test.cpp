@@ -14,7 +14,7 @@
 #include "platform/key_value_file.h"
 #include "platform/utf.h"
 #include "play/letter_check.h"
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 #include "state/player_data.h"
 #include "support/fixture_pack.h"
 

@@ -1,5 +1,5 @@
 // libnotify_show.cpp: a reminder on the desktop's notification server.
-#include "desktop/notify/reminders.h"
+#include "services/reminders.h"
 
 #include "platform/utf.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "desktop/sdl/scene_renderer.h"
+#include "sdl/scene_renderer.h"
 
 namespace lumeno::desktop {
 

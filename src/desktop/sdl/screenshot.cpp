@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "desktop/frontends.h"
-#include "desktop/letter_tiles.h"
-#include "desktop/sdl/ads_overlay.h"
+#include "sdl/letter_tiles.h"
+#include "sdl/ads_overlay.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
 #include "driver/script.h"

@@ -9,11 +9,11 @@
 
 #include "desktop/frontends.h"
 #include "desktop/run_common.h"
-#include "desktop/sdl/ads_overlay.h"
-#include "desktop/sdl/scene_renderer.h"
-#include "desktop/sdl/sdl_handles.h"
-#include "desktop/sdl/sound_mirror.h"
-#include "desktop/sdl/window_input.h"
+#include "sdl/ads_overlay.h"
+#include "sdl/scene_renderer.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sound_mirror.h"
+#include "sdl/window_input.h"
 
 namespace lumeno::desktop {
 

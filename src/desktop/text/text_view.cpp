@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "desktop/letter_tiles.h"
+#include "sdl/letter_tiles.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 #include "play/letter_check.h"
 #include "utf8.h"
 

@@ -1,10 +1,10 @@
 // letter_tiles.cpp: which tiles, where, and which are used.
-#include "desktop/letter_tiles.h"
+#include "sdl/letter_tiles.h"
 
 #include <algorithm>
 #include <map>
 
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {

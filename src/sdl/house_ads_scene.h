@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "desktop/ads/house_ads.h"
+#include "sdl/house_ads.h"
 #include "platform/element.h"
 
 namespace lumeno::desktop {

@@ -1,5 +1,5 @@
 // svg_size.cpp: reading and rewriting the root element's size attributes.
-#include "desktop/sdl/svg_size.h"
+#include "sdl/svg_size.h"
 
 #include <cctype>
 #include <cstdlib>

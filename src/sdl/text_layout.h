@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/sdl/sdl_handles.h"
+#include "sdl/sdl_handles.h"
 #include "platform/element.h"
 
 namespace lumeno::desktop {

@@ -1,5 +1,5 @@
 // house_ads.cpp: loads that take a second of play, shows that the player closes.
-#include "desktop/ads/house_ads.h"
+#include "sdl/house_ads.h"
 
 #include <algorithm>
 #include <cmath>

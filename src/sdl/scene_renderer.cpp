@@ -1,5 +1,5 @@
 // scene_renderer.cpp: panels, art, text, feedback and the caret.
-#include "desktop/sdl/scene_renderer.h"
+#include "sdl/scene_renderer.h"
 
 #include <SDL_image.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "desktop/sdl/svg_size.h"
+#include "sdl/svg_size.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {

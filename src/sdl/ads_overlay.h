@@ -11,9 +11,9 @@
 
 #include <SDL.h>
 
-#include "desktop/ads/house_ads.h"
-#include "desktop/sdl/scene_queries.h"
-#include "desktop/sdl/viewport.h"
+#include "sdl/house_ads.h"
+#include "sdl/scene_queries.h"
+#include "sdl/viewport.h"
 #include "platform/engine.h"
 
 namespace lumeno::desktop {

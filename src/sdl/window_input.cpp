@@ -1,5 +1,5 @@
 // window_input.cpp: pointer hit tests, focus, keys and the letter tiles.
-#include "desktop/sdl/window_input.h"
+#include "sdl/window_input.h"
 
 #include <algorithm>
 #include <cmath>

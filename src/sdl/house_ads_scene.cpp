@@ -1,5 +1,5 @@
 // house_ads_scene.cpp: the cover, the card, the close control and the banner strip.
-#include "desktop/ads/house_ads_scene.h"
+#include "sdl/house_ads_scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 
 #include "ads/ad_placements.h"
 #include "level/perdeu.h"
-#include "play/language.h"
+#include "state/language.h"
 #include "platform/controller.h"
 #include "platform/element.h"
 #include "rewards/quest.h"

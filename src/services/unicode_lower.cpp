@@ -1,5 +1,5 @@
 // unicode_lower.cpp: ICU-backed lower-casing for the desktop and the tools.
-#include "desktop/unicode_lower.h"
+#include "services/unicode_lower.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>

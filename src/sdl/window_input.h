@@ -25,10 +25,10 @@
 
 #include <SDL.h>
 
-#include "desktop/letter_tiles.h"
-#include "desktop/sdl/scene_queries.h"
-#include "desktop/sdl/scene_renderer.h"
-#include "desktop/sdl/viewport.h"
+#include "sdl/letter_tiles.h"
+#include "sdl/scene_queries.h"
+#include "sdl/scene_renderer.h"
+#include "sdl/viewport.h"
 #include "platform/engine.h"
 
 namespace lumeno::desktop {

@@ -1,7 +1,7 @@
 // ads_overlay.cpp: routing events to the advertisement and drawing it last.
-#include "desktop/sdl/ads_overlay.h"
+#include "sdl/ads_overlay.h"
 
-#include "desktop/ads/house_ads_scene.h"
+#include "sdl/house_ads_scene.h"
 
 namespace lumeno::desktop {
 

@@ -1,5 +1,5 @@
 // viewport.cpp: letterboxing.
-#include "desktop/sdl/viewport.h"
+#include "sdl/viewport.h"
 
 #include <algorithm>
 

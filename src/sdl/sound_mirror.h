@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "desktop/sdl/scene_queries.h"
-#include "desktop/sdl/sdl_handles.h"
+#include "sdl/scene_queries.h"
+#include "sdl/sdl_handles.h"
 #include "platform/resource_pack.h"
 
 namespace lumeno::desktop {

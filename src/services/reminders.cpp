@@ -1,5 +1,5 @@
 // reminders.cpp: the pending-reminder file, the icons it names and the delivery of due ones.
-#include "desktop/notify/reminders.h"
+#include "services/reminders.h"
 
 #include <cstdio>
 #include <filesystem>

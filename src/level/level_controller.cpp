@@ -1,6 +1,6 @@
 // level_controller.cpp: level content and header labels, the level screen's
 // controls, and the ways forward out of a level.
-#include "play/level_controller.h"
+#include "level/level_controller.h"
 
 #include <stdexcept>
 #include <utility>

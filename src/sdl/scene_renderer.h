@@ -12,12 +12,12 @@
 #include <string>
 #include <tuple>
 
-#include "desktop/letter_tiles.h"
-#include "desktop/sdl/lru_cache.h"
-#include "desktop/sdl/scene_queries.h"
-#include "desktop/sdl/sdl_handles.h"
-#include "desktop/sdl/text_layout.h"
-#include "desktop/sdl/viewport.h"
+#include "sdl/letter_tiles.h"
+#include "sdl/lru_cache.h"
+#include "sdl/scene_queries.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/text_layout.h"
+#include "sdl/viewport.h"
 #include "platform/engine.h"
 #include "platform/layout.h"
 #include "platform/resource_pack.h"

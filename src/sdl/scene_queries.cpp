@@ -1,5 +1,5 @@
 // scene_queries.cpp: hit tests and keyboard focus order.
-#include "desktop/sdl/scene_queries.h"
+#include "sdl/scene_queries.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // sound_mirror.cpp: one mixer channel per sounding element.
-#include "desktop/sdl/sound_mirror.h"
+#include "sdl/sound_mirror.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // text_layout.cpp: greedy line breaking with TTF_SizeUTF8, and line-by-line drawing.
-#include "desktop/sdl/text_layout.h"
+#include "sdl/text_layout.h"
 
 #include <algorithm>
 
