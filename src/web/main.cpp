@@ -22,12 +22,8 @@
 
 #include "sdl/house_ads.h"
 #include "services/reminders.h"
-#include "sdl/ads_overlay.h"
+#include "sdl/frame.h"
 #include "sdl/scene_queries.h"
-#include "sdl/scene_renderer.h"
-#include "sdl/sdl_handles.h"
-#include "sdl/sound_mirror.h"
-#include "sdl/window_input.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/key_value_file.h"
@@ -70,11 +66,10 @@ struct WebGame {
   std::unique_ptr<desktop::SceneRenderer> scene;
   desktop::WindowInput input;
   std::unique_ptr<desktop::AdsOverlay> overlay;
+  std::unique_ptr<desktop::Frame> frame;
   web::SaveWatch saves{web::kDataFolder};
 
   double start = 0, last = 0, lastReminderCheck = -1e9;
-  std::uint64_t shown = 0;
-  bool redraw = true;
   bool firstFrame = true;
   std::string placed;           // what the page's field was last told
   std::string reminderProblem;  // logged once, not every second
@@ -94,7 +89,7 @@ void followCanvasSize() {
   SDL_GetWindowSize(app->window, &curW, &curH);
   if (w > 0 && h > 0 && (w != curW || h != curH)) {
     SDL_SetWindowSize(app->window, w, h);
-    app->redraw = true;
+    app->frame->invalidate();
   }
 }
 
@@ -126,40 +121,9 @@ void frame() {
   WebGame& g = *app;
   double now = emscripten_get_now() / 1000.0;
   followCanvasSize();
-  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
-  SDL_GetWindowSize(g.window, &windowW, &windowH);
-  SDL_GetRendererOutputSize(g.renderer, &outputW, &outputH);
-  float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
-  float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
-
-  platform::Engine& engine = *g.engine;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
-        event.type == SDL_RENDER_DEVICE_RESET)
-      g.redraw = true;
-    if (g.overlay->handle(event, engine, g.scene->viewport(), sx, sy)) continue;
-    g.input.handle(event, engine, g.scene->viewport(), sx, sy, now - g.start);
-  }
-
-  engine.frame(static_cast<float>(now - g.last));
+  desktop::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
   g.last = now;
-  const platform::Screen* screen = engine.screen();
-  desktop::Roots roots = engine.drawRoots();
-  g.sound->update(roots, screen ? screen->serial : 0);
-  roots = g.overlay->roots(engine);  // the advertisement goes over everything
-  g.input.refresh(engine, roots);
-
-  desktop::DrawState state = g.input.drawState(now - g.start);
-  std::uint64_t print = desktop::drawFingerprint(screen ? &screen->layout : nullptr, roots, state);
-  print ^= static_cast<std::uint64_t>(outputW) << 32 ^ static_cast<std::uint64_t>(outputH);
-  if (g.redraw || print != g.shown) {
-    g.scene->draw(screen ? &screen->layout : nullptr, roots, state);
-    SDL_RenderPresent(g.renderer);
-    g.shown = print;
-    g.redraw = false;
-  }
-  placeInput(roots, g.scene->viewport(), sx, sy);
+  placeInput(result.roots, g.scene->viewport(), result.sx, result.sy);
   if (g.firstFrame) {
     g.firstFrame = false;
     lumeno_js_first_frame();
@@ -250,6 +214,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
                      {"h", r.h * perPixel}});
   }
   out["tiles"] = std::move(tiles);
+  // False while the art on the canvas is stretched from an earlier size.
+  out["sharp"] = !app->scene->provisional();
   std::string text = out.dump();
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -312,6 +278,7 @@ int main() {
   g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
   g.scene = std::make_unique<desktop::SceneRenderer>(g.renderer, g.pack, logLine);
   g.overlay = std::make_unique<desktop::AdsOverlay>(&g.ads);
+  g.frame = std::make_unique<desktop::Frame>(g.window, g.renderer, *g.engine, *g.scene, g.input, *g.overlay);
   SDL_StartTextInput();
   try {
     g.engine->requestScreen(first);

@@ -212,6 +212,29 @@ test("links open in a new tab and the game stays", async () => {
   await context.close();
 });
 
+test("a resized canvas is drawn again until its art is sharp", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await openGame(context, run.url);
+  await waitScreen(page, "EscolhaOIdioma");
+  await page.waitForFunction(() => Module.lumenoState().sharp);
+  // The screen stands still: only the new size can make the game draw again.
+  const narrow = (await page.locator("#canvas").boundingBox()).width;
+  await page.setViewportSize({ width: 430, height: 932 });
+  await page.waitForFunction((w) => {
+    const c = document.getElementById("canvas");
+    return c.getBoundingClientRect().width !== w && Math.abs(c.width - c.getBoundingClientRect().width) < 1;
+  }, narrow);
+  // A few frames later the art is rasterised again at the new size.
+  const sharp = await page.evaluate(() => new Promise((done) => {
+    let count = 10;
+    const step = () => (--count <= 0 ? done(Module.lumenoState().sharp) : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }));
+  assert.equal(sharp, true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test("a due reminder waits for the permission, then shows once", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
   // The browser's notifications, recorded; the test decides the permission.

@@ -9,11 +9,8 @@
 
 #include "desktop/frontends.h"
 #include "desktop/run_common.h"
-#include "sdl/ads_overlay.h"
-#include "sdl/scene_renderer.h"
+#include "sdl/frame.h"
 #include "sdl/sdl_handles.h"
-#include "sdl/sound_mirror.h"
-#include "sdl/window_input.h"
 
 namespace lumeno::desktop {
 
@@ -124,57 +121,28 @@ int runWindow(const RunContext& context) {
   SDL_StartTextInput();
   game.start();
 
+  Frame frame(window.get(), renderer.get(), engine, scene, input, ads);
+
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 startCounter = SDL_GetPerformanceCounter();
   Uint64 last = startCounter;
   auto seconds = [&](Uint64 from, Uint64 to) { return static_cast<double>(to - from) / frequency; };
 
-  std::uint64_t shown = 0;  // fingerprint of the picture on screen
-  bool redraw = true;       // the window lost or changed its picture
   bool presented = false;
   std::uint64_t shownScreen = 0;  // serial of the screen last drawn
   while (true) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    double now = seconds(startCounter, frameStart);
-    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
-    SDL_GetWindowSize(window.get(), &windowW, &windowH);
-    SDL_GetRendererOutputSize(renderer.get(), &outputW, &outputH);
-    float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
-    float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
-
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) return 0;
-      if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
-          event.type == SDL_RENDER_DEVICE_RESET)
-        redraw = true;
-      if (ads.handle(event, engine, scene.viewport(), sx, sy)) continue;
-      input.handle(event, engine, scene.viewport(), sx, sy, now);
-    }
-
-    // The engine caps a long frame itself, so a stall never eats a countdown.
-    engine.frame(static_cast<float>(seconds(last, frameStart)));
-    last = frameStart;
-    const platform::Screen* screen = engine.screen();
-    Roots roots = engine.drawRoots();
     if (presented && !sound) sound = std::make_unique<SoundMirror>(context.pack, log);
-    if (sound) sound->update(roots, screen ? screen->serial : 0);
-    roots = ads.roots(engine);  // the advertisement goes over everything
-    input.refresh(engine, roots);
-
-    // An idle screen is drawn once, not sixty times a second.
-    DrawState state = input.drawState(now);
-    std::uint64_t print = drawFingerprint(screen ? &screen->layout : nullptr, roots, state);
-    print ^= static_cast<std::uint64_t>(outputW) << 32 ^ static_cast<std::uint64_t>(outputH);
-    if (redraw || print != shown) {
-      scene.draw(screen ? &screen->layout : nullptr, roots, state);
-      SDL_RenderPresent(renderer.get());
+    FrameResult result =
+        frame.run(seconds(startCounter, frameStart), seconds(last, frameStart), sound.get());
+    if (result.quit) return 0;
+    last = frameStart;
+    if (result.presented) {
+      const platform::Screen* screen = engine.screen();
       if (!presented) reportFirstFrame();
       if (screen && screen->serial != shownScreen) reportScreen(screen);
       shownScreen = screen ? screen->serial : 0;
       presented = true;
-      shown = print;
-      redraw = scene.provisional();  // sharp art once the window keeps its size
     }
 
     // Keep to 60 frames a second (vsync may be missing, and skipped frames do
