@@ -141,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ++inputsSinceOpen;
   if (english)
-    typeAndPress<play::English>(words, level, "GeralApi2");
+    typeAndPress<state::English>(words, level, "GeralApi2");
   else
-    typeAndPress<play::Portuguese>(words, level, "GeralApi");
+    typeAndPress<state::Portuguese>(words, level, "GeralApi");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "state/language.h"
 
 // The identifiers are build settings (CMake cache variables). A compile that
 // does not pass them, such as the web-toolchain check, gets the house ones.
@@ -31,12 +32,6 @@ constexpr double kNotAdsSeconds = 3.5;
 
 constexpr const char16_t* kOn = u"On";
 constexpr const char16_t* kOff = u"Off";
-
-state::PlayerData& runningPlayerData(const platform::Controller& c) {
-  state::PlayerData* data = state::PlayerData::gameControl.get();
-  if (!data) throw std::logic_error(c.typeName() + ": no PlayerData yet; it lives on the first screen");
-  return *data;
-}
 
 // A service event for a screen controller. The ad may report after its
 // controller is gone (a show outlives the screen that asked for it), and once
@@ -118,7 +113,7 @@ void ShowInterticial::onCreate() {
 }
 
 void ShowInterticial::onStart() {
-  gameControlData = &runningPlayerData(*this);
+  gameControlData = &state::runningPlayerData(*this);
   RequestInterstitial();
 }
 
@@ -188,7 +183,7 @@ void ShowReward::onCreate() {
 }
 
 void ShowReward::onStart() {
-  gameControlData = &runningPlayerData(*this);
+  gameControlData = &state::runningPlayerData(*this);
   // Offline at the start: no rewarded advertisement during this visit.
   if (gameControlData->internetConnection) CreateAndLoadRewardedAd();
 }
@@ -222,7 +217,7 @@ void ShowReward::LoadingRewardShow() {
   }
   if (!rewardedAd || !rewardedAd->isLoaded()) return;
   state::Text state::PlayerData::*flag =
-      data.typeLanguage == 1 ? &state::PlayerData::Music_Br : &state::PlayerData::Music_Eua;
+      state::playsPortuguese(data) ? &state::PlayerData::Music_Br : &state::PlayerData::Music_Eua;
   if (data.*flag && *(data.*flag) == kOn) {
     data.*flag = kOff;
     musicToRestore_->data = data.weak_from_this();
@@ -233,7 +228,7 @@ void ShowReward::LoadingRewardShow() {
 
 void ShowReward::HandleUserEarnedReward() {
   state::PlayerData& data = *gameControlData;
-  const bool portuguese = data.typeLanguage == 1;
+  const bool portuguese = state::playsPortuguese(data);
   if (cod == u"cod1") {
     show(imageNext);
     show(data.mode ? ImageFundo1 : ImageFundo2);

@@ -102,9 +102,7 @@ template <class Lang>
 void LevelController<Lang>::onCreate() {
   gameControl.registerIfEmpty(*this);
   // Taken here rather than at start: EventLvWord needs it now.
-  gameControlData = state::PlayerData::gameControl.get();
-  if (!gameControlData)
-    throw std::logic_error(typeName() + ": no PlayerData yet; it lives on the first screen");
+  gameControlData = &state::runningPlayerData(*this);
   EventLvWord();
 }
 
@@ -148,8 +146,8 @@ void LevelController<Lang>::onStart() {
   // The panels due on entry. Which music button shows, and whether the music
   // starts with the screen, is the layout's.
   if (data.*Lang::rateUs == kRateUsPromptAt) ImageRateUs->setActive(true);
-  if (rulesOpen<Lang>(data)) ImageRegras->setActive(true);
-  if (!musicOn<Lang>(data) && CameraMusic->sound) CameraMusic->sound->stop();
+  if (state::rulesOpen<Lang>(data)) ImageRegras->setActive(true);
+  if (!state::musicOn<Lang>(data) && CameraMusic->sound) CameraMusic->sound->stop();
 
   WireButtons();
 }
@@ -214,7 +212,7 @@ void LevelController<Lang>::DisableLoss() {
 
 template <class Lang>
 void LevelController<Lang>::PlaySound() {
-  if (musicOn<Lang>(*gameControlData) && element().sound) element().sound->play();
+  if (state::musicOn<Lang>(*gameControlData) && element().sound) element().sound->play();
 }
 
 // The music switch. Neither side saves: the flag reaches the file with the
@@ -356,7 +354,7 @@ void LevelController<Lang>::RequestReward(const char16_t* code) {
   gameControlReward->LoadingRewardShow();
 }
 
-template class LevelController<Portuguese>;
-template class LevelController<English>;
+template class LevelController<state::Portuguese>;
+template class LevelController<state::English>;
 
 }  // namespace lumeno::play

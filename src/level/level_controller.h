@@ -133,10 +133,10 @@ class LevelController : public platform::Controller {
   rewards::Quest* gameControlQuest = nullptr;
 };
 
-extern template class LevelController<Portuguese>;
-extern template class LevelController<English>;
+extern template class LevelController<state::Portuguese>;
+extern template class LevelController<state::English>;
 
-using Niveis = LevelController<Portuguese>;
-using Niveis2 = LevelController<English>;
+using Niveis = LevelController<state::Portuguese>;
+using Niveis2 = LevelController<state::English>;
 
 }  // namespace lumeno::play

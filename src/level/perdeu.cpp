@@ -6,6 +6,7 @@
 #include "ads/ad_placements.h"
 #include "platform/engine.h"
 #include "platform/format.h"
+#include "state/language.h"
 
 namespace lumeno::level {
 
@@ -36,14 +37,12 @@ void Perdeu::onCreate() { gameControl.registerIfEmpty(*this); }
 void Perdeu::onStart() {
   gameControlInterstitial = ads::ShowInterticial::gameControl.get();
   travel = false;
-  gameControlData = state::PlayerData::gameControl.get();
-  if (!gameControlData)
-    throw std::logic_error(typeName() + ": no PlayerData yet; it lives on the first screen");
+  gameControlData = &state::runningPlayerData(*this);
   const state::PlayerData& data = *gameControlData;
 
   // Whole seconds; 64 bits so no bonus, however large, wraps the sum.
   const std::int64_t total =
-      std::int64_t{data.typeLanguage == 1 ? data.Temp_Br : data.Temp_Eua} + kMinute;
+      std::int64_t{state::playsPortuguese(data) ? data.Temp_Br : data.Temp_Eua} + kMinute;
   // One more minute for every multiple of 60 below the total: 61..120 add 1.
   if (total > kMinute) minutos += static_cast<std::int32_t>((total - 1) / kMinute);
   tempoCorrente = static_cast<float>(total - std::int64_t{kMinute} * minutos);
@@ -86,7 +85,7 @@ void Perdeu::EventimageTextPerdeu() {
 }
 
 void Perdeu::EventDesistir() {
-  engine().requestScreen(gameControlData->typeLanguage == 1 ? "Portugues" : "English");
+  engine().requestScreen(state::playsPortuguese(*gameControlData) ? "Portugues" : "English");
 }
 
 }  // namespace lumeno::level

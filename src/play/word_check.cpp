@@ -55,11 +55,9 @@ void WordCheck<Lang>::bind(platform::Binder& b) {
 
 template <class Lang>
 void WordCheck<Lang>::onStart() {
-  gameControlData = state::PlayerData::gameControl.get();
+  gameControlData = &state::runningPlayerData(*this);
   gameControlNiveis = Level::gameControl.get();
   gameControlQuest = rewards::Quest::gameControl.get();
-  if (!gameControlData)
-    throw std::logic_error(typeName() + ": no PlayerData yet; it lives on the first screen");
   if (!gameControlNiveis)
     throw std::logic_error(typeName() + ": its level controller is not on this screen");
 
@@ -230,7 +228,7 @@ void WordCheck<Lang>::endOfPress() {
 
 template <class Lang>
 bool WordCheck<Lang>::musicOn() const {
-  return play::musicOn<Lang>(*gameControlData);
+  return state::musicOn<Lang>(*gameControlData);
 }
 
 template <class Lang>
@@ -245,7 +243,7 @@ void WordCheck<Lang>::hideLater(const char* sequence, platform::Element& label) 
   startSequence(sequence, {{kFeedbackSeconds, [&label] { label.setActive(false); }}});
 }
 
-template class WordCheck<Portuguese>;
-template class WordCheck<English>;
+template class WordCheck<state::Portuguese>;
+template class WordCheck<state::English>;
 
 }  // namespace lumeno::play

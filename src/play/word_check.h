@@ -86,10 +86,10 @@ class WordCheck : public platform::Controller {
   rewards::Quest* gameControlQuest = nullptr;
 };
 
-extern template class WordCheck<Portuguese>;
-extern template class WordCheck<English>;
+extern template class WordCheck<state::Portuguese>;
+extern template class WordCheck<state::English>;
 
-using GeralApi = WordCheck<Portuguese>;
-using GeralApi2 = WordCheck<English>;
+using GeralApi = WordCheck<state::Portuguese>;
+using GeralApi2 = WordCheck<state::English>;
 
 }  // namespace lumeno::play

@@ -42,7 +42,7 @@ void winLuck::bind(platform::Binder& b) {
 }
 
 void winLuck::onStart() {
-  gameControlData = &runningPlayerData(*this);
+  gameControlData = &state::runningPlayerData(*this);
   method("EnableUpdate", [this] { enableUpdate = true; });
   method("EnableButton", [this] { EnableButton(); });
   ButtonOk->clearPressHandlers();
@@ -50,7 +50,7 @@ void winLuck::onStart() {
   ButtonOk->addPressHandler([this] { EventButtonOk(); });
   ButtonGetFree->addPressHandler([this] { EventButtonGetFree(); });
   const state::PlayerData& d = *gameControlData;
-  if (portugueseMode(d)) {
+  if (state::playsPortuguese(d)) {
     TextBrigadeiro->text = kDidYouKnowPortugues;
     Verify(countedLevels(d.Free_LuckBr));
   } else {
@@ -92,7 +92,7 @@ void winLuck::EventButtonOk() { engine().requestScreen(levelScreen(*gameControlD
 
 void winLuck::EventButtonGetFree() {
   state::PlayerData& d = *gameControlData;
-  if (portugueseMode(d)) {
+  if (state::playsPortuguese(d)) {
     d.Free_LuckBr = 0;
     d.SaveDataPortugues();
   } else {

@@ -48,7 +48,7 @@ void PrizeDraw::bind(platform::Binder& b) {
 }
 
 void PrizeDraw::onStart() {
-  gameControlData = &runningPlayerData(*this);
+  gameControlData = &state::runningPlayerData(*this);
   method("CallLuckSpin", [this] { CallLuckSpin(); });
   ButtonOk->clearPressHandlers();
   ButtonpSpin->clearPressHandlers();
@@ -81,7 +81,7 @@ void PrizeDraw::LuckSpin(int valor) {
 
 void PrizeDraw::Medal(std::int32_t valor) {
   state::PlayerData& d = *gameControlData;
-  if (portugueseMode(d)) {
+  if (state::playsPortuguese(d)) {
     d.Medal_Br = state::saturatingAdd(d.Medal_Br, valor);
     d.SaveDataPortugues();
   } else {
@@ -92,7 +92,7 @@ void PrizeDraw::Medal(std::int32_t valor) {
 
 void PrizeDraw::Temp(std::int32_t valor) {
   state::PlayerData& d = *gameControlData;
-  if (portugueseMode(d)) {
+  if (state::playsPortuguese(d)) {
     d.Temp_Br = state::saturatingAdd(d.Temp_Br, valor);
     d.SaveDataPortugues();
   } else {

@@ -20,9 +20,9 @@ constexpr std::int32_t kLevelsFive = 5;
 template <class Lang>
 std::u16string Quest::*wardOf();
 template <>
-std::u16string Quest::*wardOf<play::Portuguese>() { return &Quest::wardBr; }
+std::u16string Quest::*wardOf<state::Portuguese>() { return &Quest::wardBr; }
 template <>
-std::u16string Quest::*wardOf<play::English>() { return &Quest::wardEua; }
+std::u16string Quest::*wardOf<state::English>() { return &Quest::wardEua; }
 
 platform::KeyValueStore& storeOf(const platform::Controller& c) { return *c.services().store; }
 
@@ -98,11 +98,11 @@ void Quest::bind(platform::Binder& b) {
 void Quest::onCreate() { gameControl.registerIfEmpty(*this); }
 
 void Quest::onStart() {
-  gameControlData = &runningPlayerData(*this);
-  if (portugueseMode(*gameControlData))
-    load<play::Portuguese>(*this);
+  gameControlData = &state::runningPlayerData(*this);
+  if (state::playsPortuguese(*gameControlData))
+    load<state::Portuguese>(*this);
   else
-    load<play::English>(*this);
+    load<state::English>(*this);
   ButtonQuest->clearPressHandlers();
   ButtonQuestDisable->clearPressHandlers();
   ButtonQuest->addPressHandler([this] { EventButtonQuest(); });
@@ -118,8 +118,8 @@ void Quest::EventButtonQuestDisable() { ImageFundoQuest->setActive(false); }
 
 void Quest::Days() {
   const std::u16string now = today();
-  const bool portuguese = portugueseMode(*gameControlData);
-  const bool open = portuguese ? reopen<play::Portuguese>(*this, now) : reopen<play::English>(*this, now);
+  const bool portuguese = state::playsPortuguese(*gameControlData);
+  const bool open = portuguese ? reopen<state::Portuguese>(*this, now) : reopen<state::English>(*this, now);
   if (open) {
     if (portuguese)
       AttTextQuestPortugues();
@@ -134,19 +134,19 @@ void Quest::Days() {
 
 void Quest::VerifyQuest() {
   questValor = state::saturatingAdd(questValor, 1);
-  if (portugueseMode(*gameControlData)) {
-    services().store->setInt(play::Portuguese::questCounterKey, questValor);
+  if (state::playsPortuguese(*gameControlData)) {
+    services().store->setInt(state::Portuguese::questCounterKey, questValor);
     QuestPortugues();
   } else {
-    services().store->setInt(play::English::questCounterKey, questValor);
+    services().store->setInt(state::English::questCounterKey, questValor);
     QuestIngles();
   }
 }
 
-void Quest::QuestPortugues() { pay<play::Portuguese>(*this, *gameControlData, today()); }
-void Quest::QuestIngles() { pay<play::English>(*this, *gameControlData, today()); }
-void Quest::AttTextQuestPortugues() { showGoal<play::Portuguese>(*this); }
-void Quest::AttTextQuestIngles() { showGoal<play::English>(*this); }
+void Quest::QuestPortugues() { pay<state::Portuguese>(*this, *gameControlData, today()); }
+void Quest::QuestIngles() { pay<state::English>(*this, *gameControlData, today()); }
+void Quest::AttTextQuestPortugues() { showGoal<state::Portuguese>(*this); }
+void Quest::AttTextQuestIngles() { showGoal<state::English>(*this); }
 
 void Quest::AttTextMedalWin(std::int32_t valor) { TextMedalWin->text = platform::formatInt(valor); }
 

@@ -24,7 +24,7 @@ void RareQuest::bind(platform::Binder& b) {
 void RareQuest::onCreate() { gameControl.registerIfEmpty(*this); }
 
 void RareQuest::onStart() {
-  gameControlData = &runningPlayerData(*this);
+  gameControlData = &state::runningPlayerData(*this);
   platform::KeyValueStore& store = *services().store;
   if (store.hasKey(kRareKey)) questRare = store.getInt(kRareKey, questRare);
   if (store.hasKey(kRareValorKey)) questValor = store.getInt(kRareValorKey, questValor);
@@ -40,7 +40,7 @@ void RareQuest::VerifyQuest() {
 void RareQuest::Check() {
   if (questValor != kRareQuestLevels) return;
   state::PlayerData& d = *gameControlData;
-  std::int32_t& medals = portugueseMode(d) ? d.Medal_Br : d.Medal_Eua;
+  std::int32_t& medals = state::playsPortuguese(d) ? d.Medal_Br : d.Medal_Eua;
   medals = state::saturatingAdd(medals, kRareQuestPrize);
   // Off for good: "rare" is only ever stored as 0.
   questRare = 0;
@@ -52,8 +52,8 @@ void RareQuest::Check() {
 void RareQuest::AttTextQuest() {
   if (questRare != kRunning) return;
   TextState->setActive(true);
-  const char16_t* goal = portugueseMode(*gameControlData) ? play::Portuguese::rareQuestGoal
-                                                          : play::English::rareQuestGoal;
+  const char16_t* goal = state::playsPortuguese(*gameControlData) ? state::Portuguese::rareQuestGoal
+                                                          : state::English::rareQuestGoal;
   TextState->text = goal + platform::formatInt(questValor) + u"/10";
 }
 

@@ -21,7 +21,7 @@ void Shop::bind(platform::Binder& b) {
 }
 
 void Shop::onStart() {
-  gameControlData = &runningPlayerData(*this);
+  gameControlData = &state::runningPlayerData(*this);
   method("DisableTextNotMoney", [this] { TextNotMedal->setActive(false); });
   ButtonBuy->clearPressHandlers();
   ButtonReturn->clearPressHandlers();
@@ -32,14 +32,14 @@ void Shop::onStart() {
 
 void Shop::AttTextMedal() {
   const state::PlayerData& d = *gameControlData;
-  TextMedal->text = platform::formatInt(portugueseMode(d) ? d.Medal_Br : d.Medal_Eua);
+  TextMedal->text = platform::formatInt(state::playsPortuguese(d) ? d.Medal_Br : d.Medal_Eua);
 }
 
 // Every refused press schedules its own hide; the first one due hides the
 // notice, so it goes two seconds after the first press of a burst.
 void Shop::EventButtonBuy() {
   state::PlayerData& d = *gameControlData;
-  const bool portuguese = portugueseMode(d);
+  const bool portuguese = state::playsPortuguese(d);
   std::int32_t& medals = portuguese ? d.Medal_Br : d.Medal_Eua;
   if (medals >= kSpinPrice) {
     medals -= kSpinPrice;

@@ -3,6 +3,7 @@
 
 #include "platform/engine.h"
 #include "platform/utf.h"
+#include "state/language.h"
 
 namespace lumeno::startup {
 
@@ -27,12 +28,12 @@ void Choose::onStart() {
 // The switch waits for the handler, so the new screen already sees the language.
 void Choose::EventChooseEnglish() {
   engine().requestScreen("name");
-  gameControlData->typeLanguage = 2;
+  state::setLanguage(*gameControlData, state::Language::English);
 }
 
 void Choose::EventChoosePortuguese() {
   engine().requestScreen("nome");
-  gameControlData->typeLanguage = 1;
+  state::setLanguage(*gameControlData, state::Language::Portuguese);
 }
 
 template <const ThemeProfile& P>

@@ -1,7 +1,8 @@
-// language.h: everything in which the Portuguese and the English twins differ.
+// language.h: the language played, and everything in which the Portuguese and
+// the English twins differ.
 //
-// The level and word-check controllers are written once over one of these
-// profiles; each instantiation is its own class, with its own statics.
+// The level, word-check and quest controllers are written once over one of
+// these profiles; each instantiation is its own class, with its own statics.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +11,28 @@
 #include "platform/format.h"
 #include "state/player_data.h"
 
-namespace lumeno::play {
+namespace lumeno::state {
+
+// The language played, as typeLanguage saves it.
+enum class Language : std::int32_t { NotChosen = 0, Portuguese = 1, English = 2 };
+
+inline Language languageOf(const PlayerData& data) { return static_cast<Language>(data.typeLanguage); }
+inline void setLanguage(PlayerData& data, Language language) {
+  data.typeLanguage = static_cast<std::int32_t>(language);
+}
+// Only Portuguese plays in Portuguese; English, and no choice yet, play in English.
+inline bool playsPortuguese(const PlayerData& data) {
+  return languageOf(data) == Language::Portuguese;
+}
 
 struct Portuguese {
-  static constexpr std::int32_t state::PlayerData::*level = &state::PlayerData::Level_Br;
-  static constexpr std::int32_t state::PlayerData::*medal = &state::PlayerData::Medal_Br;
-  static constexpr state::Text state::PlayerData::*music = &state::PlayerData::Music_Br;
-  static constexpr state::Text state::PlayerData::*rules = &state::PlayerData::Rules_Br;
-  static constexpr std::int32_t state::PlayerData::*rateUs = &state::PlayerData::RateUs_Br;
-  static constexpr std::int32_t state::PlayerData::*freeLuck = &state::PlayerData::Free_LuckBr;
-  static constexpr void (state::PlayerData::*save)() = &state::PlayerData::SaveDataPortugues;
+  static constexpr std::int32_t PlayerData::*level = &PlayerData::Level_Br;
+  static constexpr std::int32_t PlayerData::*medal = &PlayerData::Medal_Br;
+  static constexpr Text PlayerData::*music = &PlayerData::Music_Br;
+  static constexpr Text PlayerData::*rules = &PlayerData::Rules_Br;
+  static constexpr std::int32_t PlayerData::*rateUs = &PlayerData::RateUs_Br;
+  static constexpr std::int32_t PlayerData::*freeLuck = &PlayerData::Free_LuckBr;
+  static constexpr void (PlayerData::*save)() = &PlayerData::SaveDataPortugues;
 
   static constexpr const char* levelList = "ArquivoTxt/Portuguese/Palavras/Pl";
   static constexpr const char* inappropriateList = "ArquivoTxt/Portuguese/Inaq/Inadequado";
@@ -44,13 +57,13 @@ struct Portuguese {
 };
 
 struct English {
-  static constexpr std::int32_t state::PlayerData::*level = &state::PlayerData::Level_Eua;
-  static constexpr std::int32_t state::PlayerData::*medal = &state::PlayerData::Medal_Eua;
-  static constexpr state::Text state::PlayerData::*music = &state::PlayerData::Music_Eua;
-  static constexpr state::Text state::PlayerData::*rules = &state::PlayerData::Rules_Eua;
-  static constexpr std::int32_t state::PlayerData::*rateUs = &state::PlayerData::RateUs_Eua;
-  static constexpr std::int32_t state::PlayerData::*freeLuck = &state::PlayerData::Free_LuckEua;
-  static constexpr void (state::PlayerData::*save)() = &state::PlayerData::SaveDataEnglish;
+  static constexpr std::int32_t PlayerData::*level = &PlayerData::Level_Eua;
+  static constexpr std::int32_t PlayerData::*medal = &PlayerData::Medal_Eua;
+  static constexpr Text PlayerData::*music = &PlayerData::Music_Eua;
+  static constexpr Text PlayerData::*rules = &PlayerData::Rules_Eua;
+  static constexpr std::int32_t PlayerData::*rateUs = &PlayerData::RateUs_Eua;
+  static constexpr std::int32_t PlayerData::*freeLuck = &PlayerData::Free_LuckEua;
+  static constexpr void (PlayerData::*save)() = &PlayerData::SaveDataEnglish;
 
   static constexpr const char* levelList = "ArquivoTxt/English/Words/WD";
   static constexpr const char* inappropriateList = "ArquivoTxt/English/Inade/Inadequate";
@@ -75,16 +88,16 @@ struct English {
 
 // The music and sound switch of a language: only "On" is on; "Off", empty and unset are off.
 template <class Lang>
-bool musicOn(const state::PlayerData& data) {
-  const state::Text& flag = data.*Lang::music;
+bool musicOn(const PlayerData& data) {
+  const Text& flag = data.*Lang::music;
   return flag && *flag == u"On";
 }
 
 // The rules panel's flag: only "Open" shows it on entry.
 template <class Lang>
-bool rulesOpen(const state::PlayerData& data) {
-  const state::Text& flag = data.*Lang::rules;
+bool rulesOpen(const PlayerData& data) {
+  const Text& flag = data.*Lang::rules;
   return flag && *flag == u"Open";
 }
 
-}  // namespace lumeno::play
+}  // namespace lumeno::state

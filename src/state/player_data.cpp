@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/ads.h"
 #include "platform/atomic_file.h"
@@ -65,6 +66,12 @@ const Fields& fields() {
 }
 
 }  // namespace
+
+PlayerData& runningPlayerData(const platform::Controller& screen) {
+  PlayerData* data = PlayerData::gameControl.get();
+  if (!data) throw std::logic_error(screen.typeName() + ": no PlayerData yet; it lives on the first screen");
+  return *data;
+}
 
 int savesOf(const std::string& path) {
   auto it = saveCounts().find(path);

@@ -67,6 +67,10 @@ class PlayerData : public platform::Controller {
   std::optional<Rec> load(const std::string& path, DecodeFn decode, void (PlayerData::*saveFn)());
 };
 
+// The running PlayerData. It lives on the first screen, so a screen opened
+// without it is a broken setup, reported by the screen's type name.
+PlayerData& runningPlayerData(const platform::Controller& screen);
+
 // The save files in the data folder.
 inline constexpr const char* kFilePortugues = "/FileDataPortugues.dat";
 inline constexpr const char* kFileEnglish = "/FileDataEnglish.dat";

@@ -168,7 +168,7 @@ class SceneStage {
       reveal(st);
     if (st == "rare-quest") {
       platform::Element& line = h.element("RareQuest.TextState");
-      line.text = (pt ? play::Portuguese::rareQuestGoal : play::English::rareQuestGoal) + std::u16string(u"9/10");
+      line.text = (pt ? state::Portuguese::rareQuestGoal : state::English::rareQuestGoal) + std::u16string(u"9/10");
       reveal("RareQuest.TextState");
     }
     if (st == "settings" || st == "music-off") h.press("ButtonEngrenagem");
@@ -185,7 +185,7 @@ class SceneStage {
       h.advance(2.5);
       EXPECT_TRUE(h.visible("ImgNextLevel")) << s.label();
       // The longest title a level gets.
-      h.element("TextNextLevel").text = pt ? play::Portuguese::completeText(600) : play::English::completeText(600);
+      h.element("TextNextLevel").text = pt ? state::Portuguese::completeText(600) : state::English::completeText(600);
     }
     if (st == "loss-message") h.advance(61.5);
     if (st == "loss" || st == "loss-no-ads") h.advance(65);
