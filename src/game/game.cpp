@@ -6,6 +6,7 @@
 #include "level/perdeu.h"
 #include "startup/startup.h"
 #include "level/level_controller.h"
+#include "play/learn.h"
 #include "play/word_check.h"
 #include "notify/notification_player.h"
 #include "notify/notify_verbs.h"
@@ -59,6 +60,8 @@ std::string registerGame(platform::ControllerRegistry& registry,
   registry.add<play::Niveis2>("Niveis2");
   registry.add<play::GeralApi>("GeralApi");
   registry.add<play::GeralApi2>("GeralApi2");
+  registry.add<play::Learn1>("Learn");
+  registry.add<play::Learn2>("Learn2");
   registry.add<rewards::Quest>("Quest");
   registry.add<rewards::RareQuest>("RareQuest");
   registry.add<rewards::PrizeDraw>("PrizeDraw");

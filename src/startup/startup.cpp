@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/utf.h"
 #include "state/language.h"
+#include "state/word_book_file.h"
 
 namespace lumeno::startup {
 
@@ -75,6 +76,10 @@ void ButtonTest::EventTest() {
   d.RateUs_Eua = 0, d.Music_Eua = u"On", d.Medal_Eua = 0, d.Rules_Eua = u"";
   d.Level_Eua = 0, d.Temp_Eua = 0, d.Free_LuckEua = 0;
   d.SaveDataEnglish();
+  // The word books start again with the progressions.
+  const auto log = [this](const std::string& line) { system().debugLog(line); };
+  for (const char* book : {state::kBookPortugues, state::kBookEnglish})
+    state::saveBook(system().dataFolder() + book, state::WordBook{}, log);
 }
 
 template class ThemeChoice<kEnglishTheme>;

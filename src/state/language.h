@@ -10,6 +10,7 @@
 
 #include "platform/format.h"
 #include "state/player_data.h"
+#include "state/word_book_file.h"
 
 namespace lumeno::state {
 
@@ -54,6 +55,16 @@ struct Portuguese {
   static constexpr const char16_t* questGoalThree = u"Passe 3 níveis: ";
   static constexpr const char16_t* questGoalFive = u"Passe 5 níveis: ";
   static constexpr const char16_t* rareQuestGoal = u"Passe 10 níveis:";  // no blank before the count
+
+  // The word book and the words a level could also have taken.
+  static constexpr const char* bookFile = state::kBookPortugues;
+  static constexpr const char* rankedAnswers = "ArquivoTxt/Portuguese/Comuns/Cm";
+  static std::u16string bookCount(std::size_t words) {
+    return platform::formatInt(static_cast<std::int64_t>(words)) +
+           (words == 1 ? u" palavra" : u" palavras");
+  }
+  static constexpr const char16_t* bookLevel = u" · nível ";
+  static constexpr const char16_t* bookEmpty = u"As palavras que você formar aparecem aqui.";
 };
 
 struct English {
@@ -84,6 +95,14 @@ struct English {
   static constexpr const char16_t* questGoalThree = u"Pass 3 levels: ";
   static constexpr const char16_t* questGoalFive = u"Pass 5 levels: ";
   static constexpr const char16_t* rareQuestGoal = u"Pass 10 levels:";
+
+  static constexpr const char* bookFile = state::kBookEnglish;
+  static constexpr const char* rankedAnswers = "ArquivoTxt/English/Common/CM";
+  static std::u16string bookCount(std::size_t words) {
+    return platform::formatInt(static_cast<std::int64_t>(words)) + (words == 1 ? u" word" : u" words");
+  }
+  static constexpr const char16_t* bookLevel = u" · level ";
+  static constexpr const char16_t* bookEmpty = u"The words you make show up here.";
 };
 
 // The music and sound switch of a language: only "On" is on; "Off", empty and unset are off.

@@ -163,6 +163,23 @@ TEST_F(SaveTool, ShowsWhereADamagedFileGoesWrong) {
       << e.err;
 }
 
+TEST_F(SaveTool, ShowsAWordBookAndRefusesADamagedOne) {
+  const std::string book = "lumeno word book 1\nação\t3\ncasa\t1\n";
+  put("WordBookPortugues.txt", Bytes(book.begin(), book.end()));
+  Outcome s = run({"show", path("WordBookPortugues.txt").string()});
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out,
+            "{\"class\":\"WordBook\",\"count\":2,\"words\":[{\"word\":\"ação\",\"level\":3},"
+            "{\"word\":\"casa\",\"level\":1}]}\n");
+
+  const std::string bad = "lumeno word book 1\ncasa\t1\ncasa\t2\n";
+  put("bad.txt", Bytes(bad.begin(), bad.end()));
+  Outcome b = run({"show", path("bad.txt").string()});
+  EXPECT_EQ(b.status, 1);
+  EXPECT_EQ(b.out, "");
+  EXPECT_NE(b.err.find("line 3: a word listed twice"), std::string::npos) << b.err;
+}
+
 TEST_F(SaveTool, MissingFileIsAClearFailure) {
   std::string file = path("nothing.dat").string();
   Outcome s = run({"show", file});

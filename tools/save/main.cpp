@@ -16,6 +16,7 @@
 #include "platform/atomic_file.h"
 #include "platform/utf.h"
 #include "state/save_format.h"
+#include "state/word_book.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr const char* kUsageText =
     "usage: lumeno-save show FILE\n"
     "       lumeno-save write CLASS FILE [field=value ...]\n"
     "\n"
-    "show   prints the record in FILE as one line of JSON.\n"
+    "show   prints the record in FILE as one line of JSON (a word book too).\n"
     "write  writes FILE from the zero record of CLASS with the given fields set.\n"
     "\n"
     "CLASS is DataPortugues, DataEnglish or Ad.\n"
@@ -109,6 +110,15 @@ int show(const std::string& path) {
   if (!bytes) {
     std::cerr << "lumeno-save: " << path << ": cannot be read\n";
     return kFailed;
+  }
+  if (lumeno::state::looksLikeBook(*bytes)) {
+    lumeno::state::BookDecoded book = lumeno::state::decodeBook(*bytes);
+    if (!book.book) {
+      std::cerr << "lumeno-save: " << path << ": not a word book: " << book.error << "\n";
+      return kFailed;
+    }
+    std::cout << lumeno::state::bookToJson(*book.book) << "\n";
+    return kOk;
   }
   auto decoded = lumeno::state::decode(*bytes);
   if (!decoded) {
