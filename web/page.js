@@ -91,8 +91,21 @@ var Module = {
   var menuButton = document.getElementById("menu-button");
   var note = document.getElementById("menu-note");
 
+  // The page's style decides when a phone is too far on its side to play.
+  var turn = document.getElementById("turn");
+  var running = false, held = false;
+  function holdWhileSideways() {
+    var sideways = getComputedStyle(turn).display !== "none";
+    if (!running || sideways === held) return;
+    held = sideways;
+    Module._lumeno_web_hold(held ? 1 : 0);
+  }
+  window.addEventListener("resize", holdWhileSideways);
+
   document.addEventListener("lumeno-first-frame", function () {
     document.getElementById("loading").hidden = true;
+    running = true;
+    holdWhileSideways();
     // Only once the game runs, so keeping it never slows the first start.
     if ("serviceWorker" in navigator) {
       navigator.serviceWorker.register("sw.js").catch(function (err) {

@@ -299,6 +299,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
 // The page stops the loop before it replaces the saves with uploaded ones.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_pause() { emscripten_pause_main_loop(); }
 
+// While the page hides the game (a phone held sideways), the game waits, as
+// it does in a hidden tab; the engine's frame limit keeps the gap from counting.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_hold(int hold) {
+  if (hold) {
+    emscripten_pause_main_loop();
+  } else {
+    app->redraw = true;
+    emscripten_resume_main_loop();
+  }
+}
+
 int main() {
   // The page's own field takes the keyboard; SDL listens on the canvas only,
   // so no key arrives twice.

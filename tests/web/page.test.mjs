@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  click, launch, openGame, shots, shown, site, tap, waitElement, waitScreen,
+  click, launch, openGame, shots, shown, site, state, tap, waitElement, waitScreen,
 } from "./harness.mjs";
 
 let run;
@@ -72,6 +72,7 @@ test("the page is installable and, after one visit, starts and plays offline; a 
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.equal(await page.evaluate(() => navigator.onLine), false);
   await startEnglish(page, "buttonNight");
   assert.deepEqual(page.errors, []);
 
@@ -195,6 +196,9 @@ test("turned sideways, a phone is asked to turn upright; upright again, the game
   await notice.waitFor({ state: "visible" });
   assert.match(await notice.innerText(), /Turn your phone upright/);
   await page.screenshot({ path: join(shots, "sideways-844x390.png") });
+  // The game waits meanwhile: the splash, 3.5 seconds long, is still there after 4.
+  await page.waitForTimeout(4000);
+  assert.equal((await state(page)).screen, "Splash");
   await page.setViewportSize({ width: 360, height: 640 });
   await notice.waitFor({ state: "hidden" });
   await waitScreen(page, "EscolhaOIdioma");
