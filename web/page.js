@@ -1,13 +1,74 @@
-// page.js: the page around the game: the text field that brings up a phone's
-// keyboard, the saves menu and the reminder permission. Runs before lumeno.js.
+// page.js: the page around the game: the loading bar, the colour and taps of
+// the bars around the canvas, the text field that brings up a phone's
+// keyboard, the saves menu, the reminder permission and the service worker
+// that keeps the game for offline starts. Runs before lumeno.js.
 "use strict";
 
 var Module = {
   canvas: document.getElementById("canvas"),
   lumenoFailed: function (why) {
-    document.getElementById("loading").textContent = "Lumeno: " + why;
+    document.getElementById("loading-text").textContent = "Lumeno: " + why;
   },
 };
+
+// ---- loading: the program and the pack, one bar for the bytes of both -----
+(function () {
+  var loading = document.getElementById("loading");
+  var bar = document.getElementById("loading-bar");
+  // The build writes the sizes in; a server's compression hides them otherwise.
+  var expected = {};
+  try { expected = JSON.parse(loading.dataset.bytes); } catch (e) { /* not built: the headers' */ }
+  var files = {};
+
+  function show() {
+    var got = 0, total = 0;
+    Object.keys(files).forEach(function (name) {
+      got += files[name].got;
+      total += files[name].total;
+    });
+    if (Object.keys(files).length < 2 || total <= 0) return;
+    var percent = Math.min(100, Math.floor(got * 100 / total));
+    bar.firstElementChild.style.width = percent + "%";
+    bar.setAttribute("aria-valuenow", String(percent));
+  }
+
+  // A fetch whose body counts its bytes as they arrive.
+  function counted(name) {
+    return fetch(name, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error(name + ": " + response.status);
+      var length = Number(response.headers.get("content-length")) || 0;
+      var file = files[name] = {
+        got: 0,
+        total: expected[name] || (response.headers.get("content-encoding") ? 0 : length),
+      };
+      if (!response.body) return response;
+      var reader = response.body.getReader();
+      var body = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (step) {
+            if (step.done) { controller.close(); return; }
+            file.got += step.value.byteLength;
+            show();
+            controller.enqueue(step.value);
+          });
+        },
+      });
+      return new Response(body, { headers: response.headers });
+    });
+  }
+
+  Module.lumenoPack = counted("lumeno.pack").then(function (r) { return r.arrayBuffer(); });
+  Module.instantiateWasm = function (imports, receive) {
+    var response = counted("lumeno.wasm");
+    var made = typeof WebAssembly.instantiateStreaming === "function"
+      ? WebAssembly.instantiateStreaming(response, imports)
+      : response.then(function (r) { return r.arrayBuffer(); })
+          .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    made.then(function (result) { receive(result.instance, result.module); },
+              function (err) { Module.lumenoFailed(String(err)); });
+    return {};
+  };
+})();
 
 (function () {
   var portuguese = (navigator.language || "").toLowerCase().indexOf("pt") === 0;
@@ -30,8 +91,48 @@ var Module = {
   var menuButton = document.getElementById("menu-button");
   var note = document.getElementById("menu-note");
 
+  // The page's style decides when a phone is too far on its side to play.
+  var turn = document.getElementById("turn");
+  var running = false, held = false;
+  function holdWhileSideways() {
+    var sideways = getComputedStyle(turn).display !== "none";
+    if (!running || sideways === held) return;
+    held = sideways;
+    Module._lumeno_web_hold(held ? 1 : 0);
+  }
+  window.addEventListener("resize", holdWhileSideways);
+
   document.addEventListener("lumeno-first-frame", function () {
     document.getElementById("loading").hidden = true;
+    running = true;
+    holdWhileSideways();
+    // Only once the game runs, so keeping it never slows the first start.
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register("sw.js").catch(function (err) {
+        console.error("lumeno: no offline copy:", err);
+      });
+    }
+  });
+
+  // ---- the bars around the canvas: the screen's colour, and a way out ------
+  var themeColour = document.querySelector('meta[name="theme-color"]');
+  Module.onBackdrop = function (colour) {
+    var n = parseInt(colour.slice(1), 16);
+    var light = 0.2126 * (n >> 16) + 0.7152 * (n >> 8 & 255) + 0.0722 * (n & 255) > 150;
+    var root = document.documentElement.style;
+    root.setProperty("--backdrop", colour);
+    root.setProperty("--ink", light ? "#1d1633" : "#f4efff");
+    themeColour.setAttribute("content", colour);
+  };
+  // A tap beside the game closes a panel that says "tap outside to close".
+  var stage = document.getElementById("stage");
+  var outside = [document.documentElement, document.body, stage, document.getElementById("bar"),
+                 document.getElementById("title")];
+  var menuWasOpen = false;
+  document.addEventListener("pointerdown", function () { menuWasOpen = !menu.hidden; }, true);
+  document.addEventListener("click", function (event) {
+    if (menuWasOpen || outside.indexOf(event.target) < 0 || !Module._lumeno_web_tap_outside) return;
+    Module._lumeno_web_tap_outside();
   });
 
   // ---- typing: the field's changes become the game's typing ----------------

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the hicolor PNGs from the SVG. The PNGs are committed so that building
+# Renders the PNGs from the SVG: the hicolor sizes and the web page's 192 and 512. The PNGs are committed so that building
 # the game never needs librsvg; rerun this after editing the SVG.
 #   data/icons/render.sh          rewrite the PNGs beside this script
 #   data/icons/render.sh --check  exit 1 when a committed PNG differs from a fresh render
@@ -7,7 +7,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 svg="$here/io.github.lumeno.Lumeno.svg"
-sizes=(48 128 256)
+sizes=(48 128 256 192 512)
 
 command -v rsvg-convert >/dev/null || { echo "render.sh: rsvg-convert not found (Debian package librsvg2-bin)" >&2; exit 2; }
 

@@ -74,9 +74,10 @@ void Learn<Lang>::onStart() {
       {BookDown, &Learn::EventBookDown},
       {BookClose, &Learn::EventBookClose},
   };
-  for (const auto& [button, handler] : wiring) {
-    button->clearPressHandlers();
-    button->addPressHandler([this, handler] { (this->*handler)(); });
+  for (const auto& w : wiring) {
+    auto handler = w.second;
+    w.first->clearPressHandlers();
+    w.first->addPressHandler([this, handler] { (this->*handler)(); });
   }
   showCounter();
 }

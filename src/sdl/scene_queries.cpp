@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace lumeno::desktop {
 
@@ -129,6 +130,45 @@ Element* escapeButton(const Roots& roots) {
     if ((*it)->kind() == ElementKind::Button && holdsButtons(**it) && reachable(roots, *it)) return *it;
   }
   return nullptr;
+}
+
+namespace {
+
+bool coversCanvas(const Element& e, float w, float h) {
+  return e.rect.x <= 0 && e.rect.y <= 0 && e.rect.x + e.rect.w >= w && e.rect.y + e.rect.h >= h;
+}
+
+}  // namespace
+
+Element* outsideButton(const Roots& roots, float canvasWidth, float canvasHeight) {
+  Element* cover = nullptr;
+  walkShown(roots, [&](Element& e) {
+    if (e.kind() == ElementKind::Button && coversCanvas(e, canvasWidth, canvasHeight)) cover = &e;
+  });
+  if (!cover) return nullptr;
+  // Something over its edges (a bar of buttons, another panel) sits between
+  // the bars and the backdrop.
+  const float x1 = canvasWidth - 0.5f, y1 = canvasHeight - 0.5f, mx = canvasWidth / 2,
+              my = canvasHeight / 2;
+  for (auto [x, y] : {std::pair{0.5f, 0.5f}, {mx, 0.5f}, {x1, 0.5f}, {0.5f, my}, {x1, my},
+                      {0.5f, y1}, {mx, y1}, {x1, y1}})
+    if (buttonAt(roots, x, y) != cover) return nullptr;
+  return cover;
+}
+
+platform::Color backdropColor(const Roots& roots, float canvasWidth, float canvasHeight,
+                              platform::Color base) {
+  platform::Color out = base;
+  out.a = 255;
+  walkShown(roots, [&](Element& e) {
+    const platform::Color c = e.background;
+    if (c.a == 0 || !coversCanvas(e, canvasWidth, canvasHeight)) return;
+    auto over = [&](std::uint8_t top, std::uint8_t under) {
+      return static_cast<std::uint8_t>((top * c.a + under * (255 - c.a) + 127) / 255);
+    };
+    out = {over(c.r, out.r), over(c.g, out.g), over(c.b, out.b), 255};
+  });
+  return out;
 }
 
 bool inTree(const Roots& roots, const Element* element) {

@@ -45,6 +45,18 @@ platform::Element* firstShownInput(const Roots& roots);
 // among them, is the way out itself: pressing it closes it. Null when there is none.
 platform::Element* escapeButton(const Roots& roots);
 
+// The button a press outside the canvas (in the bars around it) presses: the
+// topmost shown button covering the whole canvas, when nothing is drawn over
+// it at the canvas's edges. That is a panel's backdrop that closes the panel
+// ("tap outside to close"); null otherwise.
+platform::Element* outsideButton(const Roots& roots, float canvasWidth, float canvasHeight);
+
+// The colour the bars around the canvas take: the background of the last
+// shown opaque element covering the whole canvas (or `base`, the layout's),
+// with the translucent full-canvas backdrops drawn after it laid over it.
+platform::Color backdropColor(const Roots& roots, float canvasWidth, float canvasHeight,
+                              platform::Color base);
+
 // True while the element is still in the tree; a pointer kept between frames
 // is checked this way before use, because screens take their elements with them.
 bool inTree(const Roots& roots, const platform::Element* element);

@@ -69,8 +69,13 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
   float x = 0, y = 0;
   viewport.toCanvas(static_cast<float>(wx) * sx, static_cast<float>(wy) * sy, x, y);
   Roots roots = engine.drawRoots();
-  const int tile = tileIndex(tileAt(tiles_, x, y));
-  Element* button = tile >= 0 ? nullptr : buttonAt(roots, x, y);
+  // In the bars around the canvas only a backdrop that closes its panel answers.
+  const float canvasW = viewport.width / viewport.scale, canvasH = viewport.height / viewport.scale;
+  const bool outside = x < 0 || y < 0 || x >= canvasW || y >= canvasH;
+  const int tile = outside ? -1 : tileIndex(tileAt(tiles_, x, y));
+  Element* button = outside ? outsideButton(roots, canvasW, canvasH)
+                    : tile >= 0 ? nullptr
+                                : buttonAt(roots, x, y);
 
   if (event.type == SDL_MOUSEMOTION) {
     hovered_ = button;

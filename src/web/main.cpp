@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,10 @@ EM_JS(void, lumeno_js_first_frame, (), { Module.lumenoFirstFrame(); });
 EM_JS(void, lumeno_js_place_input, (float x, float y, float w, float h, const char* text), {
   Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text));
 });
+// The colour around the canvas ("#RRGGBB"), each time it changes.
+EM_JS(void, lumeno_js_backdrop, (const char* colour), {
+  if (Module.onBackdrop) Module.onBackdrop(UTF8ToString(colour));
+});
 EM_JS(int, lumeno_js_can_notify, (), { return Module.lumenoCanNotify() ? 1 : 0; });
 EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon), {
   return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0;
@@ -72,6 +77,7 @@ struct WebGame {
   double start = 0, last = 0, lastReminderCheck = -1e9;
   bool firstFrame = true;
   std::string placed;           // what the page's field was last told
+  std::string backdrop;         // the colour the page was last told
   std::string reminderProblem;  // logged once, not every second
 };
 
@@ -79,18 +85,29 @@ WebGame* app = nullptr;
 
 void logLine(const std::string& line) { app->system.debugLog(line); }
 
-// The canvas follows the page's stage; SDL sizes the canvas (its CSS box and
-// its drawing buffer, at the device's pixel density) to match.
+// The canvas is the largest box of the layout's shape in the page's stage; SDL
+// sizes the canvas (its CSS box and its drawing buffer, at the device's pixel
+// density) to match. The page fills the bars around it.
 void followCanvasSize() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#stage", &cssW, &cssH);
-  int w = static_cast<int>(cssW), h = static_cast<int>(cssH);
+  const platform::Screen* screen = app->engine ? app->engine->screen() : nullptr;
+  const float canvasW = screen ? screen->layout.canvasWidth : 540;
+  const float canvasH = screen ? screen->layout.canvasHeight : 960;
+  const float scale = std::min(static_cast<float>(cssW) / canvasW, static_cast<float>(cssH) / canvasH);
+  int w = static_cast<int>(canvasW * scale), h = static_cast<int>(canvasH * scale);
   int curW = 0, curH = 0;
   SDL_GetWindowSize(app->window, &curW, &curH);
   if (w > 0 && h > 0 && (w != curW || h != curH)) {
     SDL_SetWindowSize(app->window, w, h);
     app->frame->invalidate();
   }
+  // SDL puts back the CSS size the canvas was made with when the page resizes
+  // on a high-density screen; the page's layout wants the fitted one.
+  double shownW = 0, shownH = 0;
+  emscripten_get_element_css_size("#canvas", &shownW, &shownH);
+  if (w > 0 && h > 0 && (std::lround(shownW) != w || std::lround(shownH) != h))
+    emscripten_set_element_css_size("#canvas", w, h);
 }
 
 // Tells the page where the focused text input is, so its own field (which
@@ -109,6 +126,17 @@ void placeInput(const desktop::Roots& roots, const desktop::Viewport& viewport, 
   lumeno_js_place_input(r.x / sx, r.y / sy, r.w / sx, r.h / sy, text.c_str());
 }
 
+void tellBackdrop(const platform::Screen* screen, const desktop::Roots& roots) {
+  if (!screen) return;
+  const platform::Layout& layout = screen->layout;
+  platform::Color c = desktop::backdropColor(roots, layout.canvasWidth, layout.canvasHeight, layout.background);
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02X%02X%02X", c.r, c.g, c.b);
+  if (app->backdrop == colour) return;
+  app->backdrop = colour;
+  lumeno_js_backdrop(colour);
+}
+
 std::string showInBrowser(const desktop::PendingReminder& reminder, const std::string& dataFolder) {
   std::string icon = desktop::reminderIcon(dataFolder, reminder.notification.largeIcon);
   if (icon.empty()) icon = desktop::reminderIcon(dataFolder, reminder.notification.smallIcon);
@@ -124,6 +152,7 @@ void frame() {
   desktop::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
   g.last = now;
   placeInput(result.roots, g.scene->viewport(), result.sx, result.sy);
+  tellBackdrop(g.engine->screen(), result.roots);
   if (g.firstFrame) {
     g.firstFrame = false;
     lumeno_js_first_frame();
@@ -222,8 +251,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   return copy;
 }
 
+// A tap on the page around the canvas: it closes a panel whose backdrop is its
+// own close button, as a tap in the window's bars does on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
+  const platform::Screen* screen = app->engine->screen();
+  if (!screen) return;
+  desktop::Roots roots = app->overlay->roots(*app->engine);
+  platform::Element* button =
+      desktop::outsideButton(roots, screen->layout.canvasWidth, screen->layout.canvasHeight);
+  if (button) app->engine->queuePress(*button);
+}
+
 // The page stops the loop before it replaces the saves with uploaded ones.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_pause() { emscripten_pause_main_loop(); }
+
+// While the page hides the game (a phone held sideways), the game waits, as
+// it does in a hidden tab; the engine's frame limit keeps the gap from counting.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_hold(int hold) {
+  if (hold) {
+    emscripten_pause_main_loop();
+  } else {
+    app->frame->invalidate();
+    emscripten_resume_main_loop();
+  }
+}
 
 int main() {
   // The page's own field takes the keyboard; SDL listens on the canvas only,

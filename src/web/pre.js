@@ -1,11 +1,12 @@
 // pre.js: what lumeno.js needs from the page before main, and the calls main makes back.
 //
 // Before main: the saves folder /data is mounted on IndexedDB and filled from
-// it, and the resource pack is fetched to /lumeno.pack.
+// it, and the resource pack is fetched (or taken from the page) to /lumeno.pack.
 var Module = typeof Module !== "undefined" ? Module : {};
 
 (function () {
-  var packBytes = fetch("lumeno.pack").then(function (r) {
+  // The page may have started it already, counting its bytes for the loading bar.
+  var packBytes = Module.lumenoPack || fetch("lumeno.pack").then(function (r) {
     if (!r.ok) throw new Error("lumeno.pack: " + r.status);
     return r.arrayBuffer();
   });

@@ -23,6 +23,7 @@ export async function launch() {
   });
   return {
     url: server.url,
+    replace: server.replace,
     browser,
     async close() {
       await browser.close();
