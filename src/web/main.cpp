@@ -244,7 +244,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
     platform::Rect r = viewport.toOutput(t.rect);
     const char* kind = t.kind == desktop::LetterTile::Kind::Letter   ? "letter"
                        : t.kind == desktop::LetterTile::Kind::Delete ? "delete"
-                                                                     : "clear";
+                       : t.kind == desktop::LetterTile::Kind::Clear  ? "clear"
+                                                                     : "shuffle";
     tiles.push_back({{"kind", kind}, {"letter", platform::u8(t.letter)}, {"used", t.used},
                      {"x", r.x * perPixel}, {"y", r.y * perPixel}, {"w", r.w * perPixel},
                      {"h", r.h * perPixel}});
