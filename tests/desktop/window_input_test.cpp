@@ -352,6 +352,26 @@ TEST_F(WindowTilesTest, AfterOkTheWordIsSelectedAndTheNextKeyOrTileReplacesIt) {
   }
 }
 
+TEST_F(WindowTilesTest, OkJudgesTheWordBeforeItWhenTheNextKeysComeInTheSameFrame) {
+  std::vector<std::u16string> judged;
+  game_.element("Ok").addPressHandler([this, &judged] { judged.push_back(typed()); });
+  text("mãe");
+  // Enter, then the next word, in one batch of events before the engine's frame.
+  auto raw = [this](SDL_Event e) { input_.handle(e, game_.engine(), viewport_, 1, 1, 0); };
+  SDL_Event enter{};
+  enter.type = SDL_KEYDOWN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  SDL_Event typing{};
+  typing.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typing.text.text, "me", sizeof typing.text.text);
+  raw(enter);
+  raw(typing);
+  raw(enter);
+  game_.engine().pumpInput();
+  EXPECT_EQ(judged, (std::vector<std::u16string>{u"mãe", u"me"}));
+  EXPECT_EQ(typed(), u"me");
+}
+
 TEST_F(WindowTilesTest, EveryOkSelectsCtrlASelectsAndOtherChangesEndIt) {
   text("ma");
   clickTile(5);  // shuffling is no press of OK

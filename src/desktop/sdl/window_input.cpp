@@ -40,6 +40,11 @@ void WindowInput::layTiles(const platform::Engine& engine, const Roots& roots) {
 
 void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport,
                          float sx, float sy, double now) {
+  // Input takes effect in the order it came: a queued press first.
+  const bool acts = event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN ||
+                    event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+  if (pressQueued_ && acts) engine.pumpInput();
+  if (acts) pressQueued_ = false;
   // What the events reach is the tree as it is now, not as it was last drawn.
   Roots roots = engine.drawRoots();
   layTiles(engine, roots);
@@ -107,6 +112,7 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
 
 void WindowInput::pressButton(Element& button, platform::Engine& engine) {
   engine.queuePress(button);
+  pressQueued_ = true;
   // After OK the word is selected: the next word replaces it without clearing first.
   if (button.name() != "Ok") return;
   Element* word = tiles_.input;
@@ -229,6 +235,7 @@ void WindowInput::refresh(const platform::Engine& engine, const Roots& drawn) {
   const platform::Screen* screen = engine.screen();
   std::uint64_t serial = screen ? screen->serial : 0;
   Roots roots = engine.drawRoots();
+  pressQueued_ = false;  // the engine's frame has handled it
   if (screen != screen_ || serial != serial_) {
     screen_ = screen;
     serial_ = serial;

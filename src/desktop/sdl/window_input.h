@@ -21,7 +21,9 @@
 //     word for editing; Ctrl+A selects the focused input's text;
 //   - the shuffle tile shows the letters in a new order;
 //   - Escape presses the way out of the topmost panel (see escapeButton).
-// Presses are queued to the engine and handled in its next frame. The focus,
+// Presses are queued to the engine and handled in its next frame, or before
+// the next click, key or typing reaches the tree, so OK reads the word typed
+// before it even when the next word's first key comes in the same frame. The focus,
 // hover and press state is the front end's own; it is dropped whenever its
 // element leaves the tree.
 #pragma once
@@ -86,6 +88,7 @@ class WindowInput {
   TileView view_;          // the tiles' shown order and whether the word is selected
   platform::Element* selected_ = nullptr;
   std::u16string selectedText_;  // the selection holds while the input holds this
+  bool pressQueued_ = false;     // a press waits for the engine
   std::mt19937 random_{std::random_device{}()};
 };
 
