@@ -78,7 +78,8 @@ bool typeable(const std::u16string& c) { return !c.empty() && c[0] > u' ' && c[0
 // controls after the last letter when they fit there, else on a row of their own.
 std::vector<std::size_t> rowCounts(std::size_t letters, std::size_t perRow) {
   std::vector<std::size_t> rows;
-  for (std::size_t left = letters; left > 0; left -= rows.back()) rows.push_back(std::min(left, perRow));
+  for (std::size_t left = letters; left > 0; left -= rows.back())
+    rows.push_back(std::min(left, perRow));
   if (!rows.empty() && rows.back() + kControls <= perRow)
     rows.back() += kControls;
   else
@@ -87,7 +88,8 @@ std::vector<std::size_t> rowCounts(std::size_t letters, std::size_t perRow) {
 }
 
 // The shown order: the view's while it is a whole order of this word, else the word's own.
-std::vector<std::size_t> shownOrder(const TileView& view, const std::u16string& word, std::size_t n) {
+std::vector<std::size_t> shownOrder(const TileView& view, const std::u16string& word,
+                                    std::size_t n) {
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
   if (view.orderedWord != word || view.order.size() != n) return order;
@@ -170,7 +172,8 @@ LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& v
     const std::size_t end = next + count;
     const bool shared = next < letters.size() && end > letters.size();
     const float base = static_cast<float>(count) * (size + kTileGap) - kTileGap;
-    const float apart = shared && base + kControlGap - kTileGap <= width ? kControlGap - kTileGap : 0;
+    const float wider = kControlGap - kTileGap;
+    const float apart = shared && base + wider <= width ? wider : 0;
     float x = band.x + (width - base - apart) / 2;
     for (; next < end; ++next) {
       if (next == letters.size()) x += apart;

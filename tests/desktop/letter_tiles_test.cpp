@@ -256,8 +256,8 @@ TEST_F(LetterTilesTest, TheViewsOrderHoldsForItsOwnWordOnly) {
   // Used marks go to the first tiles of a letter as shown: R I T R A P.
   game_.element("TextWordActive").text = u"PARTIR";
   input().text = u"r";
-  EXPECT_EQ(usedPattern(letterTiles(game_.engine().drawRoots(), 540, {{5, 4, 3, 2, 1, 0}, u"PARTIR"})),
-            "x.....");
+  const TileView reversed{{5, 4, 3, 2, 1, 0}, u"PARTIR"};
+  EXPECT_EQ(usedPattern(letterTiles(game_.engine().drawRoots(), 540, reversed)), "x.....");
 }
 
 TEST_F(LetterTilesTest, EveryShuffleReadsDifferentlyFromTheOrderBefore) {
