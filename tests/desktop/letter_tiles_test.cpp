@@ -206,10 +206,16 @@ TEST_F(LetterTilesTest, HiddenWithoutAWordOrAnInputOrUnderSomethingDrawnLater) {
   EXPECT_FALSE(letterTiles(roots, 540).shown());
 }
 
+TileView selectedView() {
+  TileView view;
+  view.selected = true;
+  return view;
+}
+
 TEST_F(LetterTilesTest, ASelectedWordIsReplacedByTheNextPress) {
   game_.element("TextWordActive").text = u"AÇÃO";
   input().text = u"ação";
-  EXPECT_EQ(usedPattern(letterTiles(game_.engine().drawRoots(), 540, {.selected = true})), "....");
+  EXPECT_EQ(usedPattern(letterTiles(game_.engine().drawRoots(), 540, selectedView())), "....");
   struct Case {
     std::size_t tile;
     const char16_t* after;
@@ -218,14 +224,14 @@ TEST_F(LetterTilesTest, ASelectedWordIsReplacedByTheNextPress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tile);
     input().text = u"ação";
-    LetterTiles t = letterTiles(game_.engine().drawRoots(), 540, {.selected = true});
+    LetterTiles t = letterTiles(game_.engine().drawRoots(), 540, selectedView());
     ASSERT_TRUE(t.replacing);
     EXPECT_TRUE(pressTile(t, c.tile));
     EXPECT_EQ(input().text, c.after);
   }
   // Nothing to select in an empty input; the shuffle control types nothing.
   input().text.clear();
-  LetterTiles empty = letterTiles(game_.engine().drawRoots(), 540, {.selected = true});
+  LetterTiles empty = letterTiles(game_.engine().drawRoots(), 540, selectedView());
   EXPECT_FALSE(empty.replacing);
   EXPECT_FALSE(pressTile(empty, 6));
   EXPECT_EQ(input().text, u"");
