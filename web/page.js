@@ -136,7 +136,7 @@ var Module = {
   });
 
   // ---- typing: the field's changes become the game's typing ----------------
-  var KEY = { backspace: 0, enter: 1, escape: 2, tab: 3, shiftTab: 4, space: 5 };
+  var KEY = { backspace: 0, enter: 1, escape: 2, tab: 3, shiftTab: 4, space: 5, keep: 6, selectAll: 7 };
   var mirrored = "";  // the game's text as the field last showed it
   var composing = false;
 
@@ -169,12 +169,21 @@ var Module = {
     if (event.key === "Tab") return event.shiftKey ? KEY.shiftTab : KEY.tab;
     return -1;
   }
+  var EDITING = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End"];
   field.addEventListener("keydown", function (event) {
-    if (event.isComposing) return;
+    if (event.isComposing || !Module._lumeno_web_key) return;
+    // The field moves its caret or selects by itself; the game follows.
+    if (EDITING.indexOf(event.key) >= 0) return Module._lumeno_web_key(KEY.keep);
+    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "a")
+      return Module._lumeno_web_key(KEY.selectAll);
     var key = keyOf(event);
-    if (key < 0 || !Module._lumeno_web_key) return;
+    if (key < 0) return;
     event.preventDefault();
     Module._lumeno_web_key(key);
+  });
+  // A tap or click in the field keeps a selected word for editing.
+  field.addEventListener("pointerdown", function () {
+    if (Module._lumeno_web_key) Module._lumeno_web_key(KEY.keep);
   });
   // Screens without a text field still answer Enter, Escape, Space and Tab.
   document.addEventListener("keydown", function (event) {
@@ -186,11 +195,14 @@ var Module = {
     Module._lumeno_web_key(key);
   });
 
-  // The game says where its focused text input is and what it holds.
-  Module.onPlaceInput = function (x, y, w, h, text) {
+  // The game says where its focused text input is, what it holds and whether
+  // that is selected (after OK: the next letter replaces it), as the field shows too.
+  var selectedShown = false;
+  Module.onPlaceInput = function (x, y, w, h, text, selected) {
     if (w <= 0 || h <= 0) {
       if (document.activeElement === field) field.blur();
       field.hidden = true;
+      selectedShown = false;
       return;
     }
     field.hidden = false;
@@ -201,6 +213,8 @@ var Module = {
     if (!composing && field.value !== text) field.value = text;
     mirrored = text;
     if (document.activeElement !== field && menu.hidden) field.focus({ preventScroll: true });
+    if (selected && !selectedShown && !composing) field.setSelectionRange(0, field.value.length);
+    selectedShown = selected;
   };
   // Taps on the game keep the keyboard up: the canvas never takes the focus.
   canvas.addEventListener("mousedown", function (event) { event.preventDefault(); });

@@ -15,16 +15,17 @@ using platform::Rect;
 
 namespace {
 
-// Canvas units. One row fits the longest main words (nine letters) and the
-// two controls on a 540-wide canvas.
-constexpr float kBandGap = 10;  // between the input and the tiles
-constexpr float kMaxTileWidth = 52;
-constexpr float kControlWidth = 1.4f;  // the controls' symbols are wider than letters
-constexpr float kTileGap = 5;
-constexpr float kControlGap = 14;  // keeps delete and clear apart from the letters
+// Canvas units.
+constexpr float kBandGap = 8;      // between the input and the tiles
+constexpr float kBandMargin = 20;  // from the canvas's sides
+constexpr float kTileGap = 6;
+constexpr float kControlGap = 16;  // keeps the controls apart from letters on their row
+constexpr float kMinTileSize = 24;
+constexpr std::size_t kControls = 3;  // delete, clear, shuffle
 
 constexpr char16_t kDeleteSymbol[] = u"\u232B";
 constexpr char16_t kClearSymbol[] = u"\u2715";
+constexpr char16_t kShuffleSymbol[] = u"\u21C4";
 
 bool catchesPointer(const Element& e) {
   switch (e.kind()) {
@@ -73,9 +74,33 @@ std::vector<std::u16string> characters(std::u16string_view text) {
 
 bool typeable(const std::u16string& c) { return !c.empty() && c[0] > u' ' && c[0] != 0x7F; }
 
+// How many tiles each row holds: the letters in rows of `perRow`, then the
+// controls after the last letter when they fit there, else on a row of their own.
+std::vector<std::size_t> rowCounts(std::size_t letters, std::size_t perRow) {
+  std::vector<std::size_t> rows;
+  for (std::size_t left = letters; left > 0; left -= rows.back())
+    rows.push_back(std::min(left, perRow));
+  if (!rows.empty() && rows.back() + kControls <= perRow)
+    rows.back() += kControls;
+  else
+    rows.push_back(kControls);
+  return rows;
+}
+
+// The shown order: the view's while it is a whole order of this word, else the word's own.
+std::vector<std::size_t> shownOrder(const TileView& view, const std::u16string& word,
+                                    std::size_t n) {
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  if (view.orderedWord != word || view.order.size() != n) return order;
+  std::vector<std::size_t> sorted = view.order;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted == order ? view.order : order;
+}
+
 }  // namespace
 
-LetterTiles letterTiles(const Roots& roots, float canvasWidth) {
+LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& view) {
   Element* word = nullptr;
   Element* input = nullptr;
   std::vector<Element*> drawn;  // shown elements in drawing order
@@ -94,9 +119,23 @@ LetterTiles letterTiles(const Roots& roots, float canvasWidth) {
     if (typeable(c)) letters.push_back(std::move(c));
   if (letters.empty()) return out;
 
+  // The largest tiles, up to kTileSize, whose rows fit the width.
+  const float width = std::max(0.0f, canvasWidth - 2 * kBandMargin);
+  float size = kTileSize;
+  std::vector<std::size_t> rows;
+  for (;; size -= 1) {
+    auto perRow = static_cast<std::size_t>(std::max(0.0f, (width + kTileGap) / (size + kTileGap)));
+    if (perRow < kControls) {
+      if (size <= kMinTileSize) return out;
+      continue;
+    }
+    rows = rowCounts(letters.size(), perRow);
+    if (rows.size() <= static_cast<std::size_t>(kTileRows) || size <= kMinTileSize) break;
+  }
+
   const Rect& box = input->rect;
-  Rect band{box.x, box.y + box.h + kBandGap, std::max(0.0f, canvasWidth - 2 * box.x), kTileHeight};
-  const float n = static_cast<float>(letters.size());
+  const float rowCount = static_cast<float>(rows.size());
+  Rect band{kBandMargin, box.y + box.h + kBandGap, width, rowCount * (size + kTileGap) - kTileGap};
   // Whatever is drawn after the input over it or over the band hides the tiles.
   auto from = std::find(drawn.begin(), drawn.end(), input);
   for (auto it = from; it != drawn.end(); ++it) {
@@ -105,32 +144,46 @@ LetterTiles letterTiles(const Roots& roots, float canvasWidth) {
     if (intersects(e.rect, band) || intersects(e.rect, box)) return out;
   }
 
-  const float gaps = kTileGap * n + kControlGap;  // between letters, after them, between controls
-  float width = std::min((band.w - gaps) / (n + 2 * kControlWidth), kMaxTileWidth);
-  if (width <= 0) return out;
-  float x = band.x + (band.w - width * (n + 2 * kControlWidth) - gaps) / 2;
-
-  // The k-th tile of a letter is used once the input holds k of it.
+  // The k-th tile of a letter is used once the input holds k of it; with the
+  // word selected the next press replaces it, so none is.
+  out.replacing = view.selected && !input->text.empty();
   std::map<std::u16string, int> held;
-  for (const std::u16string& c : characters(input->text)) ++held[icuLower(c)];
+  if (!out.replacing)
+    for (const std::u16string& c : characters(input->text)) ++held[icuLower(c)];
   std::map<std::u16string, int> seen;
-  for (const std::u16string& letter : letters) {
+  for (std::size_t source : shownOrder(view, word->text, letters.size())) {
     LetterTile tile;
-    tile.letter = letter;
-    tile.rect = {x, band.y, width, band.h};
-    tile.used = ++seen[icuLower(letter)] <= held[icuLower(letter)];
+    tile.letter = letters[source];
+    tile.source = source;
+    tile.used = ++seen[icuLower(tile.letter)] <= held[icuLower(tile.letter)];
     out.tiles.push_back(std::move(tile));
-    x += width + kTileGap;
   }
-  x += kControlGap - kTileGap;
-  for (LetterTile::Kind kind : {LetterTile::Kind::Delete, LetterTile::Kind::Clear}) {
+  for (LetterTile::Kind kind :
+       {LetterTile::Kind::Delete, LetterTile::Kind::Clear, LetterTile::Kind::Shuffle}) {
     LetterTile tile;
     tile.kind = kind;
-    tile.rect = {x, band.y, width * kControlWidth, band.h};
     out.tiles.push_back(std::move(tile));
-    x += width * kControlWidth + kTileGap;
+  }
+
+  // Each row centred; on a row shared with letters the controls keep a wider gap.
+  std::size_t next = 0;
+  float y = band.y;
+  for (std::size_t count : rows) {
+    const std::size_t end = next + count;
+    const bool shared = next < letters.size() && end > letters.size();
+    const float base = static_cast<float>(count) * (size + kTileGap) - kTileGap;
+    const float wider = kControlGap - kTileGap;
+    const float apart = shared && base + wider <= width ? wider : 0;
+    float x = band.x + (width - base - apart) / 2;
+    for (; next < end; ++next) {
+      if (next == letters.size()) x += apart;
+      out.tiles[next].rect = {x, y, size, size};
+      x += size + kTileGap;
+    }
+    y += size + kTileGap;
   }
   out.input = input;
+  out.word = word->text;
   return out;
 }
 
@@ -141,17 +194,51 @@ bool pressTile(const LetterTiles& tiles, std::size_t index) {
   switch (tile.kind) {
     case LetterTile::Kind::Letter:
       if (tile.used) return false;
-      return !input.typeText(tile.letter).empty();
+      if (tiles.replacing) input.text.clear();
+      return !input.typeText(tile.letter).empty() || tiles.replacing;
     case LetterTile::Kind::Delete:
       if (input.text.empty()) return false;
-      input.backspace();
+      if (tiles.replacing)
+        input.text.clear();
+      else
+        input.backspace();
       return true;
     case LetterTile::Kind::Clear:
       if (input.text.empty()) return false;
       input.text.clear();
       return true;
+    case LetterTile::Kind::Shuffle: return false;
   }
   return false;
+}
+
+std::vector<std::size_t> shuffledOrder(const LetterTiles& tiles, std::mt19937& random) {
+  std::vector<std::size_t> order;
+  std::map<std::size_t, std::u16string> letterAt;
+  for (const LetterTile& tile : tiles.tiles) {
+    if (tile.kind != LetterTile::Kind::Letter) continue;
+    order.push_back(tile.source);
+    letterAt[tile.source] = tile.letter;
+  }
+  auto reads = [&](const std::vector<std::size_t>& o) {
+    std::vector<std::u16string> out;
+    for (std::size_t i : o) out.push_back(letterAt[i]);
+    return out;
+  };
+  const std::vector<std::u16string> before = reads(order);
+  std::vector<std::size_t> next = order;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::shuffle(next.begin(), next.end(), random);
+    if (reads(next) != before) return next;
+  }
+  // Unlucky draws, or one letter repeated: swap the first neighbours that differ.
+  next = order;
+  for (std::size_t i = 0; i + 1 < next.size(); ++i) {
+    if (letterAt[next[i]] == letterAt[next[i + 1]]) continue;
+    std::swap(next[i], next[i + 1]);
+    break;
+  }
+  return next;
 }
 
 std::optional<std::size_t> tileAt(const LetterTiles& tiles, float x, float y) {
@@ -166,6 +253,7 @@ std::u16string tileCaption(const LetterTile& tile) {
     case LetterTile::Kind::Letter: return tile.letter;
     case LetterTile::Kind::Delete: return kDeleteSymbol;
     case LetterTile::Kind::Clear: return kClearSymbol;
+    case LetterTile::Kind::Shuffle: return kShuffleSymbol;
   }
   return {};
 }

@@ -6,15 +6,18 @@
 //
 // Pure functions of the element tree, rebuilt every frame: one tile per
 // character of the main word as the word label shows it (accents and case
-// kept), then a delete and a clear control. The k-th tile of a letter shows
-// as used while the input holds at least k of that letter (compared lower-cased).
+// kept), in the word's order or a shuffled one, then a delete, a clear and a
+// shuffle control. The k-th tile of a letter shows as used while the input
+// holds at least k of that letter (compared lower-cased).
 // There are no tiles while the input or the word is hidden or empty, or while
 // something drawn over the board (a panel, an advertisement) covers them.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/element.h"
@@ -26,37 +29,61 @@ using Roots = std::vector<platform::Element*>;
 inline constexpr const char* kMainWordLabel = "TextWordActive";
 inline constexpr const char* kWordInput = "Entrada";
 
-// Canvas units, as font sizes in layouts are.
-inline constexpr float kTileHeight = 48;
-inline constexpr int kTileFontSize = 26;
+// Canvas units, as font sizes in layouts are. A thumb needs 44 CSS px: a
+// 540-wide canvas shown 342 px wide on a 360 x 640 phone gives 45.6.
+inline constexpr float kTileSize = 72;
+inline constexpr int kTileFontSize = 32;
+// At most this many rows; longer words get smaller tiles.
+inline constexpr int kTileRows = 2;
 
 struct LetterTile {
-  enum class Kind { Letter, Delete, Clear };
+  enum class Kind { Letter, Delete, Clear, Shuffle };
   Kind kind = Kind::Letter;
   std::u16string letter;  // Letter: one character of the main word, as stored
+  std::size_t source = 0; // Letter: where the character stands in the main word
   platform::Rect rect;    // on the canvas
   bool used = false;      // Letter: already in the input; pressing it types nothing
 };
 
 struct LetterTiles {
   platform::Element* input = nullptr;  // where the tiles type; null when there are none
-  std::vector<LetterTile> tiles;       // the letters in the word's order, then delete, clear
+  std::vector<LetterTile> tiles;       // the letters as shown, then delete, clear, shuffle
+  bool replacing = false;              // the input's word is selected: the next press replaces it
+  std::u16string word;                 // the main word the letters come from
 
   bool shown() const { return input && !tiles.empty(); }
 };
 
-// The tiles of what the roots show now. The tiles sit in a band under the
-// input, between margins as wide as the input's left one on a canvas that wide.
-LetterTiles letterTiles(const Roots& roots, float canvasWidth);
+// What the front end keeps between frames and the tiles depend on.
+struct TileView {
+  // The order the letters are shown in, as positions in `orderedWord`; it is
+  // used only while the main word is that word.
+  std::vector<std::size_t> order;
+  std::u16string orderedWord;
+  // The input's whole word is selected: no tile shows as used, a letter
+  // replaces the word, delete and clear empty the input.
+  bool selected = false;
+};
+
+// The tiles of what the roots show now. The tiles sit in up to kTileRows
+// centred rows under the input, letters first and the controls after them
+// (on a row of their own when the last letter row has no room).
+LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& view = {});
 
 // Presses tile `index`: types its letter, deletes the last character or
-// clears the input. False when that changed nothing (a used tile, an empty input).
+// clears the input (with `replacing`, a letter replaces the input's text and
+// delete clears it). False when that changed nothing (a used tile, an empty
+// input, the shuffle control, which is the front end's to handle).
 bool pressTile(const LetterTiles& tiles, std::size_t index);
+
+// A new order for the shown letters, as positions in the main word: it reads
+// differently from the one shown whenever the word has two distinct letters.
+std::vector<std::size_t> shuffledOrder(const LetterTiles& tiles, std::mt19937& random);
 
 // The tile under a canvas point.
 std::optional<std::size_t> tileAt(const LetterTiles& tiles, float x, float y);
 
-// What a tile says: its letter, or the delete and clear symbols.
+// What a tile says: its letter, or the delete, clear and shuffle symbols.
 std::u16string tileCaption(const LetterTile& tile);
 
 // "letters: A L G O" for the text mode; empty without tiles.

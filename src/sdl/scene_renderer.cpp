@@ -30,6 +30,7 @@ constexpr Color kTileUsedInk{30, 42, 74, 150};
 constexpr Color kTileControlFace{55, 71, 79, 255};
 constexpr Color kTileControlInk{255, 255, 255, 255};
 constexpr float kTileRadius = 10;
+constexpr Color kSelection{120, 170, 255, 140};  // behind a selected input's text
 constexpr int kMaxRaster = 4096;
 
 SDL_FRect toSdl(const platform::Rect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -176,6 +177,7 @@ std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots
   d.add(state.hovered);
   d.add(state.pressed);
   d.add(state.focused);
+  d.add(state.selected);
   d.add(state.focusRing);
   d.add(state.caretOn);
   d.add(state.text);
@@ -416,12 +418,16 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
 
   SDL_Rect clip = intersect(canvasClip_, r);
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (tw > 0 && state.text) {
-    SDL_FRect dst{x, std::round(r.y + (r.h - th) / 2), tw, th};
-    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
+  SDL_FRect dst{x, std::round(r.y + (r.h - th) / 2), tw, th};
+  // A selected word is marked as text fields mark it, and shows no caret.
+  const bool selected = state.selected == &e && tw > 0;
+  if (selected) {
+    SDL_SetRenderDrawColor(renderer_, kSelection.r, kSelection.g, kSelection.b, kSelection.a);
+    SDL_RenderFillRectF(renderer_, &dst);
   }
+  if (tw > 0 && state.text) SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
   bool focused = state.focused == &e;
-  if (focused && state.caretOn) {
+  if (focused && state.caretOn && !selected) {
     TTF_Font* f = font(false, px);
     float height = f ? static_cast<float>(TTF_FontHeight(f)) : static_cast<float>(px);
     height = std::min(height, r.h);

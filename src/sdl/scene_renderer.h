@@ -32,6 +32,7 @@ struct DrawState {
   const platform::Element* hovered = nullptr;  // the button under the pointer
   const platform::Element* pressed = nullptr;  // the button held down
   const platform::Element* focused = nullptr;  // keyboard focus: a button or a text input
+  const platform::Element* selected = nullptr; // a text input whose whole text is selected
   bool focusRing = false;                      // ring the focused button (keyboard use)
   bool caretOn = false;                        // the blinking caret's phase
   bool text = true;                            // false draws everything but text (contrast checks)

@@ -27,7 +27,12 @@ int tileIndex(const std::optional<std::size_t>& at) {
 }  // namespace
 
 void WindowInput::layTiles(const platform::Engine& engine, const Roots& roots) {
-  tiles_ = letterTiles(roots, canvasWidth(engine));
+  view_.selected = selected() != nullptr;
+  tiles_ = letterTiles(roots, canvasWidth(engine), view_);
+  if (tiles_.replacing && tiles_.input != selected_) {  // another input's text is selected
+    view_.selected = false;
+    tiles_ = letterTiles(roots, canvasWidth(engine), view_);
+  }
   const int count = static_cast<int>(tiles_.tiles.size());
   for (int* tile : {&focusedTile_, &hoveredTile_, &pressedTile_})
     if (*tile >= count) *tile = -1;
@@ -35,6 +40,11 @@ void WindowInput::layTiles(const platform::Engine& engine, const Roots& roots) {
 
 void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport,
                          float sx, float sy, double now) {
+  // Input takes effect in the order it came: a queued press first.
+  const bool acts = event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN ||
+                    event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+  if (pressQueued_ && acts) engine.pumpInput();
+  if (acts) pressQueued_ = false;
   // What the events reach is the tree as it is now, not as it was last drawn.
   Roots roots = engine.drawRoots();
   layTiles(engine, roots);
@@ -50,6 +60,8 @@ void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const
       break;
     case SDL_TEXTINPUT:
       if (Element* input = focusedInput(roots)) {
+        if (input == selected()) input->text.clear();  // typing replaces the selected word
+        select(nullptr);
         input->typeText(platform::u16(event.text.text));
         caretStart_ = now;
       }
@@ -86,6 +98,7 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     Element* target = tile >= 0 ? nullptr : pointerTarget(roots, x, y);
     if (target && target->kind() == ElementKind::TextInput) {
+      if (target == selected_) select(nullptr);  // a click in the box keeps the word to edit
       focused_ = target;
       focusedTile_ = -1;
       keyboardFocus_ = false;
@@ -96,10 +109,41 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
     return;
   }
   // A tile types at once, like a key: the input changes before the next frame.
-  if (tile >= 0 && tile == pressedTile_) pressTile(tiles_, static_cast<std::size_t>(tile));
-  if (button && button == pressed_) engine.queuePress(*button);
+  if (tile >= 0 && tile == pressedTile_) press(static_cast<std::size_t>(tile));
+  if (button && button == pressed_) pressButton(*button, engine);
   pressed_ = nullptr;
   pressedTile_ = -1;
+}
+
+void WindowInput::pressButton(Element& button, platform::Engine& engine) {
+  engine.queuePress(button);
+  pressQueued_ = true;
+  // After OK the word is selected: the next word replaces it without clearing first.
+  if (button.name() != "Ok") return;
+  Element* word = tiles_.input;
+  if (!word && focused_ && focused_->kind() == ElementKind::TextInput) word = focused_;
+  select(word);
+}
+
+void WindowInput::press(std::size_t tile) {
+  if (tile >= tiles_.tiles.size()) return;
+  if (tiles_.tiles[tile].kind == LetterTile::Kind::Shuffle) {
+    view_.order = shuffledOrder(tiles_, random_);
+    view_.orderedWord = tiles_.word;
+    return;
+  }
+  pressTile(tiles_, tile);
+  select(nullptr);
+}
+
+void WindowInput::select(Element* input) {
+  selected_ = input && !input->text.empty() ? input : nullptr;
+  selectedText_ = selected_ ? selected_->text : std::u16string();
+}
+
+Element* WindowInput::selected() const {
+  // Text changed by anything else (the game, say) ends the selection.
+  return selected_ && selected_->text == selectedText_ ? selected_ : nullptr;
 }
 
 void WindowInput::moveFocus(const Roots& roots, bool backwards) {
@@ -142,7 +186,24 @@ void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
   Roots roots = engine.drawRoots();
   SDL_Keycode code = key.keysym.sym;
   if (code == SDLK_BACKSPACE) {
-    if (Element* input = focusedInput(roots)) input->backspace();
+    if (Element* input = focusedInput(roots)) {
+      if (input == selected())
+        input->text.clear();
+      else
+        input->backspace();
+      select(nullptr);
+    }
+    return;
+  }
+  if (code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN ||
+      code == SDLK_HOME || code == SDLK_END) {
+    select(nullptr);  // the word stays, to be edited
+    return;
+  }
+  if (code == SDLK_a && (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+    Element* input = focusedInput(roots);
+    if (!input && tiles_.shown()) input = tiles_.input;
+    select(input);
     return;
   }
   if (code == SDLK_TAB) {
@@ -153,17 +214,17 @@ void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
   bool onTile = keyboardFocus_ && focusedTile_ >= 0;
   if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
     if (onTile) {
-      pressTile(tiles_, static_cast<std::size_t>(focusedTile_));
+      press(static_cast<std::size_t>(focusedTile_));
     } else if (keyboardFocus_ && shownButton(focused_)) {
-      engine.queuePress(*focused_);
+      pressButton(*focused_, engine);
     } else if (Element* ok = engine.find("Ok"); shownButton(ok) && reachable(roots, ok)) {
-      engine.queuePress(*ok);
+      pressButton(*ok, engine);
     }
   } else if (code == SDLK_SPACE) {
     if (onTile)
-      pressTile(tiles_, static_cast<std::size_t>(focusedTile_));
+      press(static_cast<std::size_t>(focusedTile_));
     else if (shownButton(focused_))
-      engine.queuePress(*focused_);
+      pressButton(*focused_, engine);
   } else if (code == SDLK_ESCAPE) {
     if (Element* close = escapeButton(roots)) engine.queuePress(*close);
   }
@@ -179,6 +240,7 @@ void WindowInput::refresh(const platform::Engine& engine, const Roots& drawn) {
   const platform::Screen* screen = engine.screen();
   std::uint64_t serial = screen ? screen->serial : 0;
   Roots roots = engine.drawRoots();
+  pressQueued_ = false;  // the engine's frame has handled it
   if (screen != screen_ || serial != serial_) {
     screen_ = screen;
     serial_ = serial;
@@ -186,12 +248,15 @@ void WindowInput::refresh(const platform::Engine& engine, const Roots& drawn) {
     keyboardFocus_ = false;
     hovered_ = pressed_ = nullptr;
     focusedTile_ = hoveredTile_ = pressedTile_ = -1;
+    select(nullptr);
+    view_ = TileView();
     layTiles(engine, drawn);
     return;
   }
-  layTiles(engine, drawn);
   // Membership first: a pointer whose element went away must not be read.
   auto gone = [&](Element* e) { return e && (!inTree(roots, e) || !e->shown()); };
+  if (gone(selected_)) select(nullptr);
+  layTiles(engine, drawn);
   if (gone(hovered_)) hovered_ = nullptr;
   if (gone(pressed_)) pressed_ = nullptr;
   if (gone(focused_)) focused_ = nullptr;
@@ -206,6 +271,7 @@ DrawState WindowInput::drawState(double now) const {
   s.hovered = hovered_;
   s.pressed = pressed_;
   s.focused = focused_;
+  s.selected = selected();
   s.focusRing = keyboardFocus_;
   s.caretOn = std::fmod(now - caretStart_, 1.0) < 0.5;
   s.tiles = &tiles_;

@@ -15,13 +15,22 @@
 //   - Enter presses the focused button or tile after Tab, otherwise the
 //     button named "Ok" unless something covers it; Space presses the
 //     focused button or tile;
+//   - each press of "Ok" selects the word in the tiles' input, so the next
+//     typed text or letter tile replaces it and Backspace, delete or clear
+//     empty it; an arrow key, Home, End or a click in the input keeps the
+//     word for editing; Ctrl+A selects the focused input's text;
+//   - the shuffle tile shows the letters in a new order;
 //   - Escape presses the way out of the topmost panel (see escapeButton).
-// Presses are queued to the engine and handled in its next frame. The focus,
+// Presses are queued to the engine and handled in its next frame, or before
+// the next click, key or typing reaches the tree, so OK reads the word typed
+// before it even when the next word's first key comes in the same frame. The focus,
 // hover and press state is the front end's own; it is dropped whenever its
 // element leaves the tree.
 #pragma once
 
 #include <cstdint>
+#include <random>
+#include <string>
 
 #include <SDL.h>
 
@@ -48,6 +57,8 @@ class WindowInput {
   DrawState drawState(double now) const;
 
   platform::Element* focused() const { return focused_; }
+  // The text input whose whole text is selected, or null.
+  platform::Element* selected() const;
   // The letter tile holding the keyboard focus, or -1.
   int focusedTile() const { return focusedTile_; }
   const LetterTiles& tiles() const { return tiles_; }
@@ -59,6 +70,9 @@ class WindowInput {
   void moveFocus(const Roots& roots, bool backwards);
   platform::Element* focusedInput(const Roots& roots) const;
   void layTiles(const platform::Engine& engine, const Roots& roots);
+  void pressButton(platform::Element& button, platform::Engine& engine);
+  void press(std::size_t tile);
+  void select(platform::Element* input);
 
   LetterTiles tiles_;
   int focusedTile_ = -1;  // the focus is on a tile rather than an element
@@ -71,6 +85,11 @@ class WindowInput {
   const platform::Screen* screen_ = nullptr;
   std::uint64_t serial_ = 0;
   double caretStart_ = 0;  // the caret shows for half a second from here, then blinks
+  TileView view_;          // the tiles' shown order and whether the word is selected
+  platform::Element* selected_ = nullptr;
+  std::u16string selectedText_;  // the selection holds while the input holds this
+  bool pressQueued_ = false;     // a press waits for the engine
+  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace lumeno::desktop

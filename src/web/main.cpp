@@ -41,10 +41,11 @@ constexpr double kReminderCheckSeconds = 1.0;
 
 EM_JS(void, lumeno_js_sync, (), { Module.lumenoSync(); });
 EM_JS(void, lumeno_js_first_frame, (), { Module.lumenoFirstFrame(); });
-// Where the game's text input sits, in CSS pixels of the canvas, and its text;
-// a zero width hides the page's field.
-EM_JS(void, lumeno_js_place_input, (float x, float y, float w, float h, const char* text), {
-  Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text));
+// Where the game's text input sits, in CSS pixels of the canvas, its text and
+// whether that is selected; a zero width hides the page's field.
+EM_JS(void, lumeno_js_place_input,
+      (float x, float y, float w, float h, const char* text, int selected), {
+  Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text), selected !== 0);
 });
 // The colour around the canvas ("#RRGGBB"), each time it changes.
 EM_JS(void, lumeno_js_backdrop, (const char* colour), {
@@ -118,12 +119,14 @@ void placeInput(const desktop::Roots& roots, const desktop::Viewport& viewport, 
   bool show = e && e->kind() == platform::ElementKind::TextInput && desktop::reachable(roots, e);
   platform::Rect r = show ? viewport.toOutput(e->rect) : platform::Rect{};
   std::string text = show ? platform::u8(e->text) : std::string();
+  const bool selected = show && app->input.selected() == e;
   char where[96];
-  std::snprintf(where, sizeof where, "%.1f %.1f %.1f %.1f|", r.x / sx, r.y / sy, r.w / sx, r.h / sy);
+  std::snprintf(where, sizeof where, "%.1f %.1f %.1f %.1f %d|", r.x / sx, r.y / sy, r.w / sx,
+                r.h / sy, selected ? 1 : 0);
   std::string key = where + text;
   if (key == app->placed) return;
   app->placed = key;
-  lumeno_js_place_input(r.x / sx, r.y / sy, r.w / sx, r.h / sy, text.c_str());
+  lumeno_js_place_input(r.x / sx, r.y / sy, r.w / sx, r.h / sy, text.c_str(), selected ? 1 : 0);
 }
 
 void tellBackdrop(const platform::Screen* screen, const desktop::Roots& roots) {
@@ -196,16 +199,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_text(const char* utf8) {
   }
 }
 
-// 0 Backspace, 1 Enter, 2 Escape, 3 Tab, 4 Shift+Tab, 5 Space.
+// 0 Backspace, 1 Enter, 2 Escape, 3 Tab, 4 Shift+Tab, 5 Space, 6 an arrow
+// (or a tap in the field: the word is kept for editing), 7 Ctrl+A.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_key(int which) {
-  static constexpr SDL_Keycode codes[] = {SDLK_BACKSPACE, SDLK_RETURN, SDLK_ESCAPE,
-                                          SDLK_TAB,       SDLK_TAB,    SDLK_SPACE};
+  static constexpr SDL_Keycode codes[] = {SDLK_BACKSPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_TAB,
+                                          SDLK_TAB,       SDLK_SPACE,  SDLK_LEFT,   SDLK_a};
   if (which < 0 || which >= static_cast<int>(std::size(codes))) return;
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = codes[which];
-  e.key.keysym.mod = which == 4 ? KMOD_LSHIFT : KMOD_NONE;
+  e.key.keysym.mod = which == 4 ? KMOD_LSHIFT : which == 7 ? KMOD_LCTRL : KMOD_NONE;
   push(e);
 }
 
@@ -237,7 +241,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
     platform::Rect r = viewport.toOutput(t.rect);
     const char* kind = t.kind == desktop::LetterTile::Kind::Letter   ? "letter"
                        : t.kind == desktop::LetterTile::Kind::Delete ? "delete"
-                                                                     : "clear";
+                       : t.kind == desktop::LetterTile::Kind::Clear  ? "clear"
+                                                                     : "shuffle";
     tiles.push_back({{"kind", kind}, {"letter", platform::u8(t.letter)}, {"used", t.used},
                      {"x", r.x * perPixel}, {"y", r.y * perPixel}, {"w", r.w * perPixel},
                      {"h", r.h * perPixel}});

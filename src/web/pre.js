@@ -49,8 +49,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
     document.dispatchEvent(new CustomEvent("lumeno-first-frame"));
   };
 
-  Module.lumenoPlaceInput = function (x, y, w, h, text) {
-    if (Module.onPlaceInput) Module.onPlaceInput(x, y, w, h, text);
+  Module.lumenoPlaceInput = function (x, y, w, h, text, selected) {
+    if (Module.onPlaceInput) Module.onPlaceInput(x, y, w, h, text, selected);
   };
 
   // What is on screen (see lumeno_web_state in main.cpp).

@@ -31,6 +31,15 @@ class KeyboardPlay : public ::testing::Test {
     input_.refresh(stage_->h.engine());
   }
 
+  void text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    input_.handle(e, stage_->h.engine(), viewport_, 1, 1, 0);
+    stage_->h.advance(1.0 / 60);
+    input_.refresh(stage_->h.engine());
+  }
+
   // Tabs until the focus is on the tile of that letter (or the element), at most once round.
   void tabToTile(const std::u16string& letter) {
     for (int i = 0; i < 40; ++i) {
@@ -86,6 +95,24 @@ TEST_F(KeyboardPlay, ALevelIsPlayedWithTabAndEnterOnTheTiles) {
     key(SDLK_RETURN);
     EXPECT_EQ(stage_->h.screenName(), "freeLuck");
   }
+}
+
+TEST_F(KeyboardPlay, AfterARefusedWordTheNextOneIsTypedWithoutClearingFirst) {
+  stage_ = std::make_unique<SceneStage>();
+  stage_->stage({"Portugues", kPortuguese, true, "first-level"});
+  input_.refresh(stage_->h.engine());
+  text("gal");
+  key(SDLK_RETURN);
+  EXPECT_TRUE(stage_->h.visible("Errado"));  // judged on the word as typed
+  EXPECT_EQ(stage_->h.text("Entrada"), u"gal");
+  EXPECT_EQ(input_.selected(), &stage_->h.element("Entrada"));
+  // ALGO is the main word; LAGO goes in over the refused word.
+  text("l");
+  EXPECT_EQ(stage_->h.text("Entrada"), u"l");
+  EXPECT_EQ(input_.selected(), nullptr);
+  text("ago");
+  key(SDLK_RETURN);
+  EXPECT_TRUE(stage_->h.visible("Certo"));
 }
 
 TEST_F(KeyboardPlay, EscapeFindsTheWayOutOfEveryPanel) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "desktop/desktop_fixture.h"
 #include "driver/headless.h"
 #include "platform/utf.h"
@@ -46,31 +48,81 @@ std::string usedPattern(const LetterTiles& tiles) {
   return out;
 }
 
-TEST_F(LetterTilesTest, OneTilePerLetterAsStoredThenDeleteAndClear) {
+std::u16string shownLetters(const LetterTiles& tiles) {
+  std::u16string out;
+  for (const LetterTile& t : tiles.tiles)
+    if (t.kind == LetterTile::Kind::Letter) out += t.letter;
+  return out;
+}
+
+// Square, inside the canvas's margins, under the input, apart, and in reading order.
+void expectTidyTiles(const LetterTiles& t, const platform::Rect& input) {
+  for (std::size_t i = 0; i < t.tiles.size(); ++i) {
+    const platform::Rect& r = t.tiles[i].rect;
+    EXPECT_EQ(r.w, r.h) << i;
+    EXPECT_EQ(r.w, t.tiles[0].rect.w) << i;
+    EXPECT_GE(r.y, input.y + input.h) << i;
+    EXPECT_GE(r.x, 20) << i;
+    EXPECT_LE(r.x + r.w, 520) << i;
+    EXPECT_EQ(tileAt(t, r.x + r.w / 2, r.y + r.h / 2), i);
+    if (i == 0) continue;
+    const platform::Rect& p = t.tiles[i - 1].rect;
+    EXPECT_TRUE(r.y > p.y + p.h || (r.y == p.y && r.x > p.x + p.w)) << i;
+  }
+}
+
+TEST_F(LetterTilesTest, OneTilePerLetterAsStoredThenTheControls) {
   LetterTiles t = tiles();
   ASSERT_TRUE(t.shown());
   EXPECT_EQ(t.input, &input());
-  ASSERT_EQ(t.tiles.size(), 7u);
+  EXPECT_EQ(t.word, u"IRMÃO");
+  ASSERT_EQ(t.tiles.size(), 8u);
   const char16_t* letters[] = {u"I", u"R", u"M", u"Ã", u"O"};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(t.tiles[i].kind, LetterTile::Kind::Letter);
     EXPECT_EQ(t.tiles[i].letter, letters[i]);
+    EXPECT_EQ(t.tiles[i].source, i);
   }
   EXPECT_EQ(t.tiles[5].kind, LetterTile::Kind::Delete);
   EXPECT_EQ(t.tiles[6].kind, LetterTile::Kind::Clear);
+  EXPECT_EQ(t.tiles[7].kind, LetterTile::Kind::Shuffle);
+  EXPECT_EQ(tileCaption(t.tiles[5]), u"\u232B");
+  EXPECT_EQ(tileCaption(t.tiles[6]), u"\u2715");
+  EXPECT_EQ(tileCaption(t.tiles[7]), u"\u21C4");
   EXPECT_EQ(lettersLine(t), "letters: I R M Ã O");
+  expectTidyTiles(t, input().rect);
+  EXPECT_EQ(t.tiles[0].rect.w, kTileSize);
+  EXPECT_FALSE(tileAt(t, input().rect.x + 1, input().rect.y + 1));
+}
 
-  // A row under the input, between the input's margins, left to right, no two touching.
-  const platform::Rect& box = input().rect;
-  for (std::size_t i = 0; i < t.tiles.size(); ++i) {
-    const platform::Rect& r = t.tiles[i].rect;
-    EXPECT_GE(r.y, box.y + box.h);
-    EXPECT_GE(r.x, box.x);
-    EXPECT_LE(r.x + r.w, 540 - box.x);
-    if (i > 0) EXPECT_GT(r.x, t.tiles[i - 1].rect.x + t.tiles[i - 1].rect.w);
-    EXPECT_EQ(tileAt(t, r.x + r.w / 2, r.y + r.h / 2), i);
+TEST_F(LetterTilesTest, LongWordsTakeTwoRowsAndOnlyTheLongestSmallerTiles) {
+  struct Case {
+    const char16_t* word;
+    std::size_t rows;
+    bool controlsWithLetters;  // on the last letter row rather than their own
+    bool fullSize;
+  };
+  const Case cases[] = {
+      {u"SOL", 1, true, true},
+      {u"IRMÃO", 2, false, true},
+      {u"PARTIR", 2, false, true},
+      {u"EVIDÊNCIA", 2, true, true},
+      {u"ABCDEFGHIJKL", 2, true, false},  // longer than any word the game has
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::u8(c.word));
+    game_.element("TextWordActive").text = c.word;
+    LetterTiles t = tiles();
+    ASSERT_EQ(t.tiles.size(), std::u16string_view(c.word).size() + 3);
+    expectTidyTiles(t, input().rect);
+    std::set<float> rows;
+    for (const LetterTile& tile : t.tiles) rows.insert(tile.rect.y);
+    EXPECT_EQ(rows.size(), c.rows);
+    const LetterTile& lastLetter = t.tiles[t.tiles.size() - 4];
+    EXPECT_EQ(lastLetter.rect.y == t.tiles.back().rect.y, c.controlsWithLetters);
+    EXPECT_EQ(t.tiles[0].rect.w == kTileSize, c.fullSize);
+    EXPECT_GE(t.tiles[0].rect.w, 48);
   }
-  EXPECT_FALSE(tileAt(t, box.x + 1, box.y + 1));
 }
 
 TEST_F(LetterTilesTest, TheKthTileOfALetterIsUsedOnceTheInputHoldsKOfIt) {
@@ -154,20 +206,89 @@ TEST_F(LetterTilesTest, HiddenWithoutAWordOrAnInputOrUnderSomethingDrawnLater) {
   EXPECT_FALSE(letterTiles(roots, 540).shown());
 }
 
-TEST_F(LetterTilesTest, NineLettersAndTheControlsFitOneRow) {
-  game_.element("TextWordActive").text = u"EVIDÊNCIA";
-  LetterTiles t = tiles();
-  ASSERT_EQ(t.tiles.size(), 11u);
-  const platform::Rect& last = t.tiles.back().rect;
-  EXPECT_LE(last.x + last.w, 500.01f);
-  for (const LetterTile& tile : t.tiles) {
-    EXPECT_GT(tile.rect.w, 30);
-    EXPECT_EQ(tile.rect.y, t.tiles.front().rect.y);
+TileView selectedView() {
+  TileView view;
+  view.selected = true;
+  return view;
+}
+
+TEST_F(LetterTilesTest, ASelectedWordIsReplacedByTheNextPress) {
+  game_.element("TextWordActive").text = u"AÇÃO";
+  input().text = u"ação";
+  EXPECT_EQ(usedPattern(letterTiles(game_.engine().drawRoots(), 540, selectedView())), "....");
+  struct Case {
+    std::size_t tile;
+    const char16_t* after;
+  };
+  const Case cases[] = {{1, u"Ç"}, {0, u"A"}, {4, u""}, {5, u""}};  // letters, delete, clear
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    input().text = u"ação";
+    LetterTiles t = letterTiles(game_.engine().drawRoots(), 540, selectedView());
+    ASSERT_TRUE(t.replacing);
+    EXPECT_TRUE(pressTile(t, c.tile));
+    EXPECT_EQ(input().text, c.after);
   }
-  // The controls are wider than the letters: their symbols are.
-  EXPECT_GT(t.tiles[9].rect.w, t.tiles[0].rect.w);
-  EXPECT_EQ(tileCaption(t.tiles[9]), u"\u232B");
-  EXPECT_EQ(tileCaption(t.tiles[10]), u"\u2715");
+  // Nothing to select in an empty input; the shuffle control types nothing.
+  input().text.clear();
+  LetterTiles empty = letterTiles(game_.engine().drawRoots(), 540, selectedView());
+  EXPECT_FALSE(empty.replacing);
+  EXPECT_FALSE(pressTile(empty, 6));
+  EXPECT_EQ(input().text, u"");
+}
+
+TEST_F(LetterTilesTest, TheViewsOrderHoldsForItsOwnWordOnly) {
+  struct Case {
+    const char* what;
+    TileView view;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"reversed", {{4, 3, 2, 1, 0}, u"IRMÃO"}, u"OÃMRI"},
+      {"another word's", {{4, 3, 2, 1, 0}, u"IRMÃS"}, u"IRMÃO"},
+      {"too short", {{1, 0}, u"IRMÃO"}, u"IRMÃO"},
+      {"not an order", {{0, 0, 1, 2, 3}, u"IRMÃO"}, u"IRMÃO"},
+      {"out of range", {{0, 1, 2, 3, 9}, u"IRMÃO"}, u"IRMÃO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    input().text.clear();
+    LetterTiles t = letterTiles(game_.engine().drawRoots(), 540, c.view);
+    EXPECT_EQ(shownLetters(t), c.shown);
+    // A press types the letter shown, not the word's letter at that place.
+    EXPECT_TRUE(pressTile(t, 0));
+    EXPECT_EQ(input().text, std::u16string(1, c.shown[0]));
+  }
+  // Used marks go to the first tiles of a letter as shown: R I T R A P.
+  game_.element("TextWordActive").text = u"PARTIR";
+  input().text = u"r";
+  const TileView reversed{{5, 4, 3, 2, 1, 0}, u"PARTIR"};
+  EXPECT_EQ(usedPattern(letterTiles(game_.engine().drawRoots(), 540, reversed)), "x.....");
+}
+
+TEST_F(LetterTilesTest, EveryShuffleReadsDifferentlyFromTheOrderBefore) {
+  std::mt19937 random(7);
+  for (const char16_t* word : {u"IRMÃO", u"AB", u"AAB", u"ARARA", u"EVIDÊNCIA"}) {
+    SCOPED_TRACE(platform::u8(word));
+    game_.element("TextWordActive").text = word;
+    TileView view;
+    std::u16string before = shownLetters(tiles());
+    for (int press = 0; press < 40; ++press) {
+      view.order = shuffledOrder(letterTiles(game_.engine().drawRoots(), 540, view), random);
+      view.orderedWord = word;
+      std::u16string now = shownLetters(letterTiles(game_.engine().drawRoots(), 540, view));
+      EXPECT_NE(now, before) << press;
+      std::u16string a = now, b = word;
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      EXPECT_EQ(a, b);  // the same letters
+      before = now;
+    }
+    EXPECT_EQ(game_.element("TextWordActive").text, word);  // the word the rules read stays
+  }
+  // One letter repeated has no other order.
+  game_.element("TextWordActive").text = u"AA";
+  EXPECT_EQ(shuffledOrder(tiles(), random).size(), 2u);
 }
 
 }  // namespace

@@ -365,6 +365,19 @@ TEST_F(SceneRender, TextInputShowsContentsCaretAndFocus) {
   EXPECT_EQ(pixel(canvas_->draw(game_->engine(), {}), 68, 440), kBackground);
   EXPECT_NE(pixel(canvas_->draw(game_->engine(), {.focused = &word}), 68, 440), kBackground);
 
+  // A selected word has a tinted band behind it, and no caret after it.
+  auto tinted = [](Rgb p) { return p.b > 200 && p.r < 200; };
+  auto tintInBox = [&](const DrawState& st) {
+    return countPixels(canvas_->draw(game_->engine(), st), 70, 400, 400, 80, tinted);
+  };
+  EXPECT_EQ(tintInBox({.focused = &word}), 0);
+  EXPECT_GT(tintInBox({.focused = &word, .selected = &word}), 500);
+  word.text.clear();
+  EXPECT_EQ(tintInBox({.focused = &word, .selected = &word}), 0);
+  word.typeText(u"a");
+  const int withCaret = inkInBox({.focused = &word, .caretOn = true});
+  EXPECT_LT(inkInBox({.focused = &word, .selected = &word, .caretOn = true}), withCaret);
+
   // Text longer than the box keeps its end in view and never spills out.
   word.text.clear();
   word.typeText(u"palavramuitomuitomuitolongaquenaocabe");
@@ -432,7 +445,7 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
   pack.put("fonts/DejaVuSans-Bold", testing::bundledFont("DejaVuSans-Bold.ttf"));
   render(pack, "S");
   LetterTiles tiles = letterTiles(game_->engine().drawRoots(), 540);
-  ASSERT_EQ(tiles.tiles.size(), 5u);
+  ASSERT_EQ(tiles.tiles.size(), 6u);  // S O L, delete, clear, shuffle
   auto copy = [](SDL_Surface* s) { return SdlPtr<SDL_Surface>(SDL_DuplicateSurface(s)); };
   auto without = copy(canvas_->draw(game_->engine()));
   DrawState state;
@@ -493,6 +506,7 @@ TEST(DrawFingerprint, ChangesWithWhatIsDrawnOnly) {
   EXPECT_NE(print(), base);
   game.element("B").background.a = 0;
   EXPECT_NE(print({.caretOn = true}), base);
+  EXPECT_NE(print({.selected = &game.element("A")}), base);
   EXPECT_NE(print({.hovered = &game.element("B")}), base);
 }
 

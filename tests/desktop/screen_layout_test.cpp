@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -126,6 +127,50 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
         EXPECT_LE(lines.width, wrap) << "tile " << caption;
         EXPECT_LE(static_cast<float>(lines.height), tile.rect.h * scale) << "tile " << caption;
       }
+    }
+  }
+}
+
+// CSS px per canvas unit on a phone, as web/page.css sizes the stage: a bar
+// of 32 px on top, then a 9:16 column as wide as the height allows.
+float cssScale(float viewportW, float viewportH) {
+  const float stageH = viewportH - 32;
+  const float stageW = std::min(viewportW, stageH * 9 / 16);
+  return std::min(stageW / kCanvasWidth, stageH / kCanvasHeight);
+}
+
+TEST_F(ScreenLayout, TilesAndToolbarButtonsAreThumbSizedOnASmallPhone) {
+  const float scale = cssScale(360, 640);
+  ASSERT_NEAR(scale * kCanvasWidth, 342, 0.5f);
+  auto check = [&](const Rect& r, const std::string& what) {
+    EXPECT_GE(r.w * scale, 44) << what << " " << describe(r);
+    EXPECT_GE(r.h * scale, 44) << what << " " << describe(r);
+    EXPECT_GE(r.x, 0) << what;
+    EXPECT_LE(r.x + r.w, kCanvasWidth) << what;
+    EXPECT_LE(r.y + r.h, kBannerTop) << what;
+  };
+  for (int language : {kPortuguese, kEnglish}) {
+    const std::string screen = language == kPortuguese ? "Portugues" : "English";
+    SCOPED_TRACE(screen);
+    SceneStage stage;
+    stage.stage({screen, language, true, "first-level"});
+    Element* toolbar = stage.h.engine().find("LevelToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    int buttons = 0;
+    toolbar->forEach([&](Element& e) {
+      if (e.kind() != ElementKind::Button) return;
+      ++buttons;
+      check(e.rect, e.name());
+    });
+    EXPECT_EQ(buttons, 6);
+    // The shortest and the longest main words the game has, and one between.
+    for (const char16_t* word : {u"ALGO", u"IRMÃO", u"EVIDÊNCIA"}) {
+      SCOPED_TRACE(platform::u8(word));
+      stage.h.element("TextWordActive").text = word;
+      desktop::LetterTiles tiles = desktop::letterTiles(stage.h.engine().drawRoots(), kCanvasWidth);
+      ASSERT_EQ(tiles.tiles.size(), std::u16string_view(word).size() + 3);
+      for (const desktop::LetterTile& tile : tiles.tiles)
+        check(tile.rect, platform::u8(desktop::tileCaption(tile)));
     }
   }
 }

@@ -112,9 +112,9 @@ TEST_F(ScreenShots, TheMainWordAndItsTilesShowAndNightIsDark) {
       desktop::SdlPtr<SDL_Surface> bare(SDL_DuplicateSurface(draw(stage, noText)));
       SDL_Surface* full = draw(stage);
       EXPECT_GT(differing(full, bare.get(), word.rect), 400) << "the main word is not drawn";
-      // One tile per letter of the word and the two controls, each with its caption.
+      // One tile per letter of the word and the three controls, each with its caption.
       ASSERT_TRUE(tiles_.shown());
-      EXPECT_EQ(tiles_.tiles.size(), word.text.size() + 2);
+      EXPECT_EQ(tiles_.tiles.size(), word.text.size() + 3);
       for (const desktop::LetterTile& tile : tiles_.tiles)
         EXPECT_GT(differing(full, bare.get(), tile.rect), 20);
       luma[day ? 0 : 1] = meanLuma(full, 0, 960);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "desktop/desktop_fixture.h"
@@ -270,7 +271,7 @@ class WindowTilesTest : public ::testing::Test {
 
 TEST_F(WindowTilesTest, ClickingTilesTypesAndTheKeyboardStillTypesAfter) {
   ASSERT_TRUE(input_.tiles().shown());
-  ASSERT_EQ(input_.tiles().tiles.size(), 5u);  // M Ã E, delete, clear
+  ASSERT_EQ(input_.tiles().tiles.size(), 6u);  // M Ã E, delete, clear, shuffle
   clickTile(1);
   clickTile(0);
   EXPECT_EQ(typed(), u"ÃM");
@@ -300,10 +301,9 @@ TEST_F(WindowTilesTest, TabReachesTheTilesAndEnterOrSpaceTypesThem) {
   key(SDLK_TAB);
   key(SDLK_SPACE);
   EXPECT_EQ(typed(), u"ME");
-  for (int i = 0; i < 3; ++i) key(SDLK_TAB);  // delete, clear, Shop
+  for (int i = 0; i < 4; ++i) key(SDLK_TAB);  // delete, clear, shuffle, Shop
   EXPECT_EQ(input_.focused(), &game_.element("Shop"));
-  key(SDLK_TAB, KMOD_LSHIFT);
-  key(SDLK_TAB, KMOD_LSHIFT);
+  for (int i = 0; i < 3; ++i) key(SDLK_TAB, KMOD_LSHIFT);
   EXPECT_EQ(input_.focusedTile(), 3);
   key(SDLK_RETURN);  // delete
   EXPECT_EQ(typed(), u"M");
@@ -314,6 +314,134 @@ TEST_F(WindowTilesTest, TabReachesTheTilesAndEnterOrSpaceTypesThem) {
   EXPECT_EQ(input_.focused(), &game_.element("Ok"));
   key(SDLK_RETURN);
   EXPECT_EQ(presses_, (std::vector<std::string>{"Ok"}));
+}
+
+TEST_F(WindowTilesTest, AfterOkTheWordIsSelectedAndTheNextKeyOrTileReplacesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    const char16_t* after;  // the input once "s" is typed after `then`
+  };
+  const Case cases[] = {
+      {"a typed letter", [this] { text("e"); }, u"es"},
+      {"a letter tile", [this] { clickTile(0); }, u"Ms"},
+      {"Backspace", [this] { key(SDLK_BACKSPACE); }, u"s"},
+      {"the delete tile", [this] { clickTile(3); }, u"s"},
+      {"the clear tile", [this] { clickTile(4); }, u"s"},
+      {"an arrow key", [this] { key(SDLK_LEFT); }, u"mães"},
+      {"End", [this] { key(SDLK_END); }, u"mães"},
+      {"a click in the box", [this] { click(100, 280); }, u"mães"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_.element("Entrada").text.clear();
+    text("mãe");
+    key(SDLK_RETURN);
+    input_.refresh(game_.engine());
+    // OK pressed, the word as typed left for the game to read, and selected.
+    EXPECT_EQ(presses_.back(), "Ok");
+    EXPECT_EQ(typed(), u"mãe");
+    EXPECT_EQ(input_.selected(), &game_.element("Entrada"));
+    EXPECT_EQ(input_.drawState(0).selected, &game_.element("Entrada"));
+    EXPECT_TRUE(input_.tiles().replacing);
+    EXPECT_FALSE(tile(0).used);  // every tile can start the next word
+    c.then();
+    input_.refresh(game_.engine());
+    EXPECT_EQ(input_.selected(), nullptr);
+    text("s");
+    EXPECT_EQ(typed(), c.after);
+  }
+}
+
+TEST_F(WindowTilesTest, OkJudgesTheWordBeforeItWhenTheNextKeysComeInTheSameFrame) {
+  std::vector<std::u16string> judged;
+  game_.element("Ok").addPressHandler([this, &judged] { judged.push_back(typed()); });
+  text("mãe");
+  // Enter, then the next word, in one batch of events before the engine's frame.
+  auto raw = [this](SDL_Event e) { input_.handle(e, game_.engine(), viewport_, 1, 1, 0); };
+  SDL_Event enter{};
+  enter.type = SDL_KEYDOWN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  SDL_Event typing{};
+  typing.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typing.text.text, "me", sizeof typing.text.text);
+  raw(enter);
+  raw(typing);
+  raw(enter);
+  game_.engine().pumpInput();
+  EXPECT_EQ(judged, (std::vector<std::u16string>{u"mãe", u"me"}));
+  EXPECT_EQ(typed(), u"me");
+}
+
+TEST_F(WindowTilesTest, EveryOkSelectsCtrlASelectsAndOtherChangesEndIt) {
+  text("ma");
+  clickTile(5);  // shuffling is no press of OK
+  EXPECT_EQ(input_.selected(), nullptr);
+  click(440, 280);  // OK with the pointer
+  EXPECT_EQ(input_.selected(), &game_.element("Entrada"));
+  key(SDLK_RETURN);  // OK again, the word still selected
+  EXPECT_EQ(presses_, (std::vector<std::string>{"Ok", "Ok"}));
+  EXPECT_EQ(input_.selected(), &game_.element("Entrada"));
+  // The game changing the text ends the selection.
+  game_.element("Entrada").text = u"x";
+  input_.refresh(game_.engine());
+  EXPECT_EQ(input_.selected(), nullptr);
+  text("y");
+  EXPECT_EQ(typed(), u"xy");
+
+  key(SDLK_a, KMOD_LCTRL);
+  EXPECT_EQ(input_.selected(), &game_.element("Entrada"));
+  text("é");
+  EXPECT_EQ(typed(), u"é");
+  key(SDLK_a);  // without Ctrl: nothing selected
+  EXPECT_EQ(input_.selected(), nullptr);
+  // An empty input has nothing to select, after OK or Ctrl+A.
+  key(SDLK_BACKSPACE);
+  key(SDLK_RETURN);
+  key(SDLK_a, KMOD_RCTRL);
+  EXPECT_EQ(input_.selected(), nullptr);
+  // A new screen starts with nothing selected.
+  text("me");
+  key(SDLK_RETURN);
+  game_.open("Level");
+  input_.refresh(game_.engine());
+  EXPECT_EQ(input_.selected(), nullptr);
+}
+
+TEST_F(WindowTilesTest, TheShuffleTileShowsANewOrderEachPressByPointerOrKeyboard) {
+  auto shown = [this] {
+    std::u16string out;
+    for (const LetterTile& t : input_.tiles().tiles)
+      if (t.kind == LetterTile::Kind::Letter) out += t.letter;
+    return out;
+  };
+  ASSERT_EQ(tile(5).kind, LetterTile::Kind::Shuffle);
+  std::u16string before = shown();
+  EXPECT_EQ(before, u"MÃE");
+  for (int press = 0; press < 12; ++press) {
+    clickTile(5);
+    input_.refresh(game_.engine());
+    std::u16string now = shown();
+    EXPECT_NE(now, before) << press;
+    EXPECT_TRUE(std::is_permutation(now.begin(), now.end(), before.begin(), before.end()));
+    before = now;
+  }
+  // The keyboard reaches it: Ok, three letters, delete, clear, shuffle.
+  for (int i = 0; i < 7; ++i) key(SDLK_TAB);
+  ASSERT_EQ(input_.focusedTile(), 5);
+  key(SDLK_RETURN);
+  input_.refresh(game_.engine());
+  EXPECT_NE(shown(), before);
+  // The word the rules read and the input stay; the first tile types what it shows.
+  EXPECT_EQ(game_.element("TextWordActive").text, u"MÃE");
+  EXPECT_EQ(typed(), u"");
+  clickTile(0);
+  EXPECT_EQ(typed(), shown().substr(0, 1));
+  EXPECT_TRUE(presses_.empty());
+  // A new main word is shown in its own order.
+  game_.element("TextWordActive").text = u"SOL";
+  input_.refresh(game_.engine());
+  EXPECT_EQ(shown(), u"SOL");
 }
 
 TEST_F(WindowTilesTest, WhatAPanelCoversTakesNoKeysAndEscapeClosesABackdrop) {

@@ -47,8 +47,20 @@ test("a level is won by typing; the next-level and free-spin screens follow; a r
   const canvas = await page.locator("#canvas").boundingBox();
   assert.ok(Math.abs(box.x - canvas.x - entrada.x) < 1.5 && Math.abs(box.y - canvas.y - entrada.y) < 1.5);
 
+  // After OK the word is selected: the next key replaces it, an arrow keeps it.
   await page.keyboard.type("hitz");
   await waitElement(page, "Entrada", "hitz");
+  await page.keyboard.press("Enter");
+  await waitElement(page, "Errado");
+  await page.waitForFunction(() => document.getElementById("typing").selectionStart === 0);
+  await page.keyboard.type("th");
+  await waitElement(page, "Entrada", "th");
+  await page.keyboard.press("Control+A");
+  await page.keyboard.type("hitz");
+  await waitElement(page, "Entrada", "hitz");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("typing").selectionStart === 0);
+  await page.keyboard.press("ArrowRight");
   await page.keyboard.press("Backspace");
   await page.keyboard.type("s");
   await waitElement(page, "Entrada", "hits");
@@ -79,6 +91,23 @@ test("a level is won by typing; the next-level and free-spin screens follow; a r
   await context.close();
 });
 
+// A new player on a phone picks a language and a theme.
+async function startByTouch(page, language, theme, screen) {
+  await waitScreen(page, "EscolhaOIdioma");
+  await tap(page, language);
+  await waitElement(page, theme);
+  await tap(page, theme);
+  await waitScreen(page, screen);
+}
+
+// Taps the first unused letter tile of that letter, or the control of that kind.
+async function tapTile(page, which) {
+  const t = (await state(page)).tiles.find((x) => x.kind === which || (x.kind === "letter" && x.letter === which && !x.used));
+  assert.ok(t, `a tile ${which}`);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + t.x + t.w / 2, box.y + t.y + t.h / 2);
+}
+
 // A returning player may see the language screen again (the game asks on every start).
 async function startOrResume(page) {
   await page.waitForFunction(() => ["EscolhaOIdioma", "English"].includes(Module.lumenoState().screen));
@@ -98,11 +127,7 @@ test("a phone plays in Portuguese by touch: the on-screen keyboard and the lette
     locale: "pt-BR",
   });
   const page = await openGame(context, run.url);
-  await waitScreen(page, "EscolhaOIdioma");
-  await tap(page, "Portuguese");
-  await waitElement(page, "buttonDia");
-  await tap(page, "buttonDia");
-  await waitScreen(page, "Portugues");
+  await startByTouch(page, "Portuguese", "buttonDia", "Portugues");
   await waitElement(page, "TextGeral", "nivel:1");
   await tap(page, "ButtonRegrasOk");
   await page.locator("#typing").waitFor({ state: "visible" });
@@ -118,13 +143,18 @@ test("a phone plays in Portuguese by touch: the on-screen keyboard and the lette
   await waitElement(page, "Entrada", "la");
 
   // The letter tiles type by touch, and the page's field follows the game's text.
-  const tile = async (which) => {
-    const t = (await state(page)).tiles.find((x) => x.kind === which || (x.kind === "letter" && x.letter === which && !x.used));
-    assert.ok(t, `a tile ${which}`);
-    const box = await page.locator("#canvas").boundingBox();
-    await page.touchscreen.tap(box.x + t.x + t.w / 2, box.y + t.y + t.h / 2);
-  };
-  assert.deepEqual((await state(page)).tiles.map((t) => t.letter || t.kind), ["A", "L", "G", "O", "delete", "clear"]);
+  const tile = (which) => tapTile(page, which);
+  assert.deepEqual((await state(page)).tiles.map((t) => t.letter || t.kind),
+    ["A", "L", "G", "O", "delete", "clear", "shuffle"]);
+  // OK leaves the word selected, in the page's field too: a tile tap replaces it.
+  await tap(page, "Ok");
+  await page.waitForFunction(() => {
+    const f = document.getElementById("typing");
+    return f.value === "la" && f.selectionStart === 0 && f.selectionEnd === 2;
+  });
+  await tile("L");
+  await waitElement(page, "Entrada", "L");
+  await page.waitForFunction(() => document.getElementById("typing").value === "L");
   await tile("clear");
   await waitElement(page, "Entrada", "");
   for (const letter of ["L", "A", "G"]) await tile(letter);
@@ -141,6 +171,45 @@ test("a phone plays in Portuguese by touch: the on-screen keyboard and the lette
   await waitElement(page, "ImgNextLevel");
   await tap(page, "ButtonNextLevel");
   await waitScreen(page, "freeLuck");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("on a small phone every tile and toolbar button is thumb-sized, and shuffle reorders the tiles", async () => {
+  const context = await run.browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await openGame(context, run.url);
+  await startByTouch(page, "English", "buttonNight", "English");
+  await tap(page, "ButtonRegrasOk");
+  await page.waitForFunction(() => Module.lumenoState().tiles.length > 0);
+  await page.screenshot({ path: join(shots, "level-360x640.png") });
+
+  const canvas = await page.locator("#canvas").boundingBox();
+  const s = await state(page);
+  const toolbar = ["ButtonRegras", "ButtonEngrenagem", "ButtonQuest", "ButtonShop", "ButtonContinue"];
+  const measured = [
+    ...s.tiles.map((t) => ({ what: `tile ${t.letter || t.kind}`, ...t })),
+    ...s.elements.filter((e) => toolbar.includes(e.name)).map((e) => ({ what: e.name, ...e })),
+  ];
+  assert.equal(measured.length, s.tiles.length + toolbar.length);
+  assert.ok(s.tiles.some((t) => t.kind === "delete") && s.tiles.some((t) => t.kind === "clear"));
+  for (const m of measured) {
+    assert.ok(m.w >= 44 && m.h >= 44, `${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)} CSS px`);
+    assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= canvas.width + 0.5 && m.y + m.h <= canvas.height + 0.5, m.what);
+  }
+
+  // Each tap on shuffle shows the same letters in another order.
+  const letters = async () => (await state(page)).tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("");
+  let before = await letters();
+  for (let i = 0; i < 3; i++) {
+    await tapTile(page, "shuffle");
+    await page.waitForFunction((b) => Module.lumenoState().tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("") !== b, before);
+    const now = await letters();
+    assert.deepEqual([...now].sort(), [...before].sort());
+    before = now;
+  }
+  assert.equal((await waitElement(page, "TextWordActive")).text, "THIS");
   assert.deepEqual(page.errors, []);
   await context.close();
 });
