@@ -45,7 +45,7 @@ portable:
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: install uninstall
+.PHONY: install uninstall deb
 
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
@@ -55,6 +55,19 @@ install: deps
 # Removes what the last install listed; give it the DESTDIR the install had.
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DLUMENO_MANIFEST=build/release/install_manifest.txt -P cmake/install.cmake
+
+# The Debian package, build/deb/package/lumeno_VERSION-REVISION_ARCH.deb, built
+# with Debian's hardening flags and checked by lintian (errors fail the build).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb:
+	scripts/install-deps --deb
+	cmake --preset release -B build/deb -DLUMENO_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build build/deb -j $(JOBS)
+	rm -rf build/deb/package
+	cpack -G DEB --config build/deb/CPackConfig.cmake -B build/deb/package
+	lintian --fail-on error --display-info build/deb/package/lumeno_*.deb
 
 clean:
 	rm -rf build build-web
