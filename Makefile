@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 LUMENO_ARGS ?=
 
-.PHONY: play test deps build release asan fuzz bench portable clean web web-test
+.PHONY: play test deps build release asan fuzz bench portable clean web web-test format lint
 
 deps:
 	scripts/install-deps
@@ -40,6 +40,21 @@ bench: deps
 portable:
 	scripts/install-deps --ci
 	scripts/check-portable
+
+# Formatting (.clang-format) and static checks (.clang-tidy) of the tracked C++.
+# LINT_FORMAT=no leaves the formatting check out of `make lint`.
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+LINT_FORMAT ?= yes
+
+format:
+	clang-format -i $(CXX_SOURCES)
+
+lint: build
+	@if [ "$(LINT_FORMAT)" != no ]; then \
+	  echo "lint: clang-format --dry-run --Werror"; \
+	  clang-format --dry-run --Werror $(CXX_SOURCES); \
+	fi
+	run-clang-tidy -p build/dev -j $(JOBS) -quiet '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
 
 # Installs under PREFIX (an absolute path); DESTDIR stages the install for a package.
 PREFIX ?= /usr/local
