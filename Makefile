@@ -47,9 +47,11 @@ CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
 LINT_FORMAT ?= yes
 
 format:
+	scripts/install-deps --lint
 	clang-format -i $(CXX_SOURCES)
 
 lint: build
+	scripts/install-deps --lint
 	@if [ "$(LINT_FORMAT)" != no ]; then \
 	  echo "lint: clang-format --dry-run --Werror"; \
 	  clang-format --dry-run --Werror $(CXX_SOURCES); \

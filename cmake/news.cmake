@@ -48,7 +48,11 @@ function(_lumeno_changelog_item item out)
 endfunction()
 
 function(lumeno_read_news news_file version maintainer revision)
-  file(STRINGS "${news_file}" lines ENCODING UTF-8)
+  # Lines split by hand: a ";" would split a CMake list, so it waits as a marker.
+  file(READ "${news_file}" text)
+  string(REPLACE ";" "@SEMICOLON@" text "${text}")
+  string(REPLACE "\r" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
   set(releases)          # version;date pairs, in file order
   set(current "")
   foreach(line IN LISTS lines)
@@ -108,6 +112,9 @@ function(lumeno_read_news news_file version maintainer revision)
   endforeach()
   string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
   string(REGEX REPLACE "\n$" "" appstream "${appstream}")
+
+  string(REPLACE "@SEMICOLON@" ";" appstream "${appstream}")
+  string(REPLACE "@SEMICOLON@" ";" changelog "${changelog}")
 
   set(LUMENO_RELEASE_DATE ${date_${newest}} PARENT_SCOPE)
   set(LUMENO_APPSTREAM_RELEASES "${appstream}" PARENT_SCOPE)
