@@ -83,7 +83,6 @@ endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMENO_DATA}/copyright.in)
 file(WRITE ${LUMENO_GENERATED}/copyright "${copyright}")
 
-
 # main.cpp finds the pack at <program folder>/../share/lumeno; another layout
 # would leave the installed game looking in its build tree.
 file(RELATIVE_PATH LUMENO_PACK_FROM_BIN /p/${CMAKE_INSTALL_BINDIR} /p/${CMAKE_INSTALL_DATADIR}/lumeno)
