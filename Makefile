@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 LUMENO_ARGS ?=
 
-.PHONY: play test deps build release asan fuzz bench portable clean web web-test
+.PHONY: play test deps build release asan fuzz bench portable clean web web-test format lint
 
 deps:
 	scripts/install-deps
@@ -41,11 +41,28 @@ portable:
 	scripts/install-deps --ci
 	scripts/check-portable
 
+# Formatting (.clang-format) and static checks (.clang-tidy) of the tracked C++.
+# LINT_FORMAT=no leaves the formatting check out of `make lint`.
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+LINT_FORMAT ?= yes
+
+format:
+	scripts/install-deps --lint
+	clang-format -i $(CXX_SOURCES)
+
+lint: build
+	scripts/install-deps --lint
+	@if [ "$(LINT_FORMAT)" != no ]; then \
+	  echo "lint: clang-format --dry-run --Werror"; \
+	  clang-format --dry-run --Werror $(CXX_SOURCES); \
+	fi
+	run-clang-tidy -p build/dev -j $(JOBS) -quiet '$(CURDIR)/(src|tools|tests|bench|fuzz)/'
+
 # Installs under PREFIX (an absolute path); DESTDIR stages the install for a package.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: install uninstall
+.PHONY: install uninstall deb
 
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
@@ -55,6 +72,19 @@ install: deps
 # Removes what the last install listed; give it the DESTDIR the install had.
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DLUMENO_MANIFEST=build/release/install_manifest.txt -P cmake/install.cmake
+
+# The Debian package, build/deb/package/lumeno_VERSION-REVISION_ARCH.deb, built
+# with Debian's hardening flags and checked by lintian (errors fail the build).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb:
+	scripts/install-deps --deb
+	cmake --preset release -B build/deb -DLUMENO_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build build/deb -j $(JOBS)
+	rm -rf build/deb/package
+	cpack -G DEB --config build/deb/CPackConfig.cmake -B build/deb/package
+	lintian --fail-on error --display-info build/deb/package/lumeno_*.deb
 
 clean:
 	rm -rf build build-web

@@ -39,9 +39,49 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/news.cmake)
 
 set(LUMENO_APP_ID io.github.lumeno.Lumeno)
 set(LUMENO_DATA ${CMAKE_SOURCE_DIR}/data)
+set(LUMENO_MAINTAINER "The Lumeno developers <lumeno@users.noreply.github.com>" CACHE STRING
+  "Who answers for the packages: the Debian maintainer and the copyright file's contact")
+set(LUMENO_DEBIAN_REVISION 1 CACHE STRING "The Debian revision of the package's version")
+
+# The installed metainfo, manual pages and changelog carry the version and the
+# release notes of NEWS.md; the copyright file quotes the licence texts.
+lumeno_read_news(${CMAKE_SOURCE_DIR}/NEWS.md ${PROJECT_VERSION} "${LUMENO_MAINTAINER}" ${LUMENO_DEBIAN_REVISION})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NEWS.md)
+set(LUMENO_GENERATED ${CMAKE_BINARY_DIR}/data)
+configure_file(${LUMENO_DATA}/${LUMENO_APP_ID}.metainfo.xml ${LUMENO_GENERATED}/${LUMENO_APP_ID}.metainfo.xml @ONLY)
+foreach(page lumeno.6 lumeno-save.1)
+  configure_file(${LUMENO_DATA}/man/${page} ${LUMENO_GENERATED}/man/${page} @ONLY)
+endforeach()
+
+# A line " @TEXT file@" of the copyright file stands for that file, indented as
+# a Debian copyright paragraph wants it (blank lines become " .").
+file(READ ${LUMENO_DATA}/copyright.in copyright)
+string(REPLACE "@LUMENO_MAINTAINER@" "${LUMENO_MAINTAINER}" copyright "${copyright}")
+string(REGEX MATCHALL " @TEXT [^@\n]+@" quoted "${copyright}")
+foreach(marker IN LISTS quoted)
+  string(REGEX REPLACE "^ @TEXT (.+)@$" "\\1" path "${marker}")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${path} text_lines ENCODING UTF-8)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${path})
+  set(text "")
+  foreach(text_line IN LISTS text_lines)
+    string(REGEX REPLACE "[ \t]+$" "" text_line "${text_line}")
+    if(text_line STREQUAL "")
+      set(text_line ".")
+    endif()
+    string(APPEND text "\n ${text_line}")
+  endforeach()
+  if(NOT text)
+    message(FATAL_ERROR "data/copyright.in quotes ${path}, which is empty")
+  endif()
+  string(SUBSTRING "${text}" 1 -1 text)
+  string(REPLACE "${marker}" "${text}" copyright "${copyright}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LUMENO_DATA}/copyright.in)
+file(WRITE ${LUMENO_GENERATED}/copyright "${copyright}")
 
 # main.cpp finds the pack at <program folder>/../share/lumeno; another layout
 # would leave the installed game looking in its build tree.
@@ -59,7 +99,7 @@ endif()
 install(FILES ${LUMENO_PACK} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumeno)
 
 install(FILES ${LUMENO_DATA}/${LUMENO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${LUMENO_DATA}/${LUMENO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${LUMENO_GENERATED}/${LUMENO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 128 256)
   install(FILES ${LUMENO_DATA}/icons/${LUMENO_APP_ID}-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -67,8 +107,21 @@ foreach(size 48 128 256)
 endforeach()
 install(FILES ${LUMENO_DATA}/icons/${LUMENO_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${LUMENO_DATA}/man/lumeno.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${LUMENO_DATA}/man/lumeno-save.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${LUMENO_GENERATED}/man/lumeno.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${LUMENO_GENERATED}/man/lumeno-save.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# systemd finds no program on a user's PATH: the service names the installed
+# one, under the prefix of this install (which `cmake --install --prefix` may
+# change). lib/systemd/user, not CMAKE_INSTALL_LIBDIR: systemd looks there.
+set(LUMENO_UNITS ${CMAKE_SOURCE_DIR}/src/desktop/notify)
+install(CODE "
+  set(unit \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/lumeno-remind.service\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${unit}\")
+  file(READ \"${LUMENO_UNITS}/lumeno-remind.service\" text)
+  string(REPLACE \"\\nExecStart=lumeno \" \"\\nExecStart=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumeno \" text \"\${text}\")
+  file(WRITE \"\$ENV{DESTDIR}\${unit}\" \"\${text}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")")
+install(FILES ${LUMENO_UNITS}/lumeno-remind.timer DESTINATION lib/systemd/user)
+install(FILES ${LUMENO_GENERATED}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DLUMENO_MANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt

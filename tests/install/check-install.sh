@@ -35,7 +35,10 @@ fi
 cat >"$tmp/expected" <<EOF
 /usr/bin/lumeno
 /usr/bin/lumeno-save
+/usr/lib/systemd/user/lumeno-remind.service
+/usr/lib/systemd/user/lumeno-remind.timer
 /usr/share/applications/$id.desktop
+/usr/share/doc/lumeno/copyright
 /usr/share/icons/hicolor/128x128/apps/$id.png
 /usr/share/icons/hicolor/256x256/apps/$id.png
 /usr/share/icons/hicolor/48x48/apps/$id.png
@@ -51,6 +54,8 @@ diff -u "$tmp/expected" "$tmp/actual" >&2 || fail "installed files differ from t
 for program in lumeno lumeno-save; do
   [[ -x $usr/bin/$program ]] || fail "$program is not installed as an executable"
 done
+grep -qx "ExecStart=/usr/bin/lumeno remind" "$usr/lib/systemd/user/lumeno-remind.service" ||
+  fail "the reminder service does not start the installed /usr/bin/lumeno"
 cmp -s "$build/lumeno.pack" "$usr/share/lumeno/lumeno.pack" || fail "the installed pack is not the built one"
 
 # The desktop entry, and the names the other files use to find each other.

@@ -138,6 +138,38 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
   return out.str();
 }
 
+// The files that are not word lists: hand-kept here so that a regenerated
+// README still names every file the pack and an install ship. The test suite
+// holds the pack and an installed tree against these rows.
+static const char* otherFilesSection() {
+  return "\n## The other files we ship\n\n"
+         "Lumeno's code is under the MIT licence (`LICENSE` at the root); Lumeno's own art, sounds, music, screen "
+         "layouts and texts are under CC-BY-4.0, Copyright 2026 The Lumeno developers (`CC-BY-4.0.txt`); the "
+         "AppStream metainfo is under CC0-1.0. The only other third-party files are the DejaVu fonts.\n\n"
+         "In the pack (paths below `resources/`):\n\n"
+         "| files | what | licence | licence files |\n|---|---|---|---|\n"
+         "| `fonts/DejaVuSans.ttf`, `fonts/DejaVuSans-Bold.ttf` | DejaVu fonts by Bitstream, Inc. and the DejaVu "
+         "authors, from Debian's fonts-dejavu-core | Bitstream-Vera (the DejaVu changes are in the public domain) | "
+         "`fonts-dejavu.txt` |\n"
+         "| `art/*.svg`, `art/*/*.svg` | Lumeno's own pictures | CC-BY-4.0 | `CC-BY-4.0.txt`, `sounds.md` |\n"
+         "| `sound/*.wav`, `music/*.wav` | Lumeno's own sounds and music, made by `tools/sound/` | CC-BY-4.0 | "
+         "`CC-BY-4.0.txt`, `sounds.md` |\n"
+         "| `screens/*.json`, `screens/parts/*.json` | Lumeno's own screen layouts and texts | CC-BY-4.0 | "
+         "`CC-BY-4.0.txt` |\n\n"
+         "## Installed files\n\n"
+         "Paths below the install prefix (`/usr` for the Debian package):\n\n"
+         "| files | what | licence | licence files |\n|---|---|---|---|\n"
+         "| `*/lumeno`, `*/lumeno-save` | the programs, Lumeno's code | MIT | `LICENSE` |\n"
+         "| `share/lumeno/lumeno.pack` | the pack: each of its files is named in the tables above | as above | "
+         "`README.md` |\n"
+         "| `share/applications/*.desktop`, `share/icons/hicolor/*`, `share/man/*` | desktop entry, icons and "
+         "manual pages, Lumeno's own | CC-BY-4.0 | `CC-BY-4.0.txt` |\n"
+         "| `share/metainfo/*.metainfo.xml` | AppStream metainfo | CC0-1.0 | `LICENSE` |\n"
+         "| `lib/systemd/user/*` | the reminder's systemd user units, Lumeno's code | MIT | `LICENSE` |\n"
+         "| `share/doc/lumeno/*` | the licence terms of all of the above and the changelog | as above | "
+         "`LICENSE` |\n";
+}
+
 std::string renderLicenceReadme(const std::vector<SourceVersion>& sources) {
   std::ostringstream out;
   out << "# Licences of the word sources\n\n"
@@ -165,6 +197,7 @@ std::string renderLicenceReadme(const std::vector<SourceVersion>& sources) {
   out << "Other files in this folder cover other assets and are not written by the generator.\n\n";
   out << "## Versions\n\n| source | version | licence |\n|---|---|---|\n";
   for (const SourceVersion& s : sources) out << "| " << s.name << " | " << s.version << " | " << s.licence << " |\n";
+  out << otherFilesSection();
   return out.str();
 }
 
