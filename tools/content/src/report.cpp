@@ -127,6 +127,26 @@ void changesSection(std::ostringstream& out, const LanguageReport& lr) {
   }
 }
 
+// Words spelt alike in two languages and blocked in one only: each is a
+// different word in the other language, or a policy call to revisit.
+void policySection(std::ostringstream& out, const LanguageReport& a, const LanguageReport& b) {
+  out << "## One policy across the languages\n\n";
+  out << "Words one language blocks that the other's dictionary accepts under the same spelling. Each should be a "
+         "different word in the other language (Portuguese penas are feathers); the same word with two verdicts "
+         "breaks the policy at the head of the hand lists.\n\n";
+  out << "| blocked in | accepted in | words |\n|---|---|---|\n";
+  for (auto [blocking, accepting] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    const std::vector<std::string>& accepted = accepting->result->unpruned;
+    std::vector<std::string> words;
+    for (const std::string& w : blocking->result->inappropriate)
+      if (std::binary_search(accepted.begin(), accepted.end(), w)) words.push_back(w);
+    out << "| " << blocking->profile->name << " | " << accepting->profile->name << " |";
+    for (size_t k = 0; k < words.size(); ++k) out << (k ? ", " : " ") << words[k];
+    out << (words.empty() ? " none" : "") << " |\n";
+  }
+  out << "\n";
+}
+
 void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   const LanguageProfile& profile = *lr.profile;
   const LanguageResult& r = *lr.result;
@@ -269,6 +289,7 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "6. Dictionary lists: pruned to the words some main word (other than the word itself) spells; one file per "
          "first character of the unpruned dictionary, empty when nothing is left.\n\n";
   for (const LanguageReport& lr : languages) languageSection(out, lr);
+  if (languages.size() == 2) policySection(out, languages[0], languages[1]);
   return out.str();
 }
 
