@@ -218,10 +218,9 @@ int main(int argc, char** argv) try {
   // ---- English sources
   // Accepted: American and British spellings and their common variants up
   // to size 60; larger sizes are read to tell rare words and inflections.
-  const ScowlDictionary scowl(opt.scowl,
-                              {"english-words", "american-words", "british-words", "british_z-words",
-                               "variant_1-words", "variant_2-words"},
-                              60, 95);
+  const std::vector<std::string> scowlCategories{"english-words",   "american-words",  "british-words",
+                                                 "british_z-words", "variant_1-words", "variant_2-words"};
+  const ScowlDictionary scowl(opt.scowl, scowlCategories, 60, 95);
   // Main words keep to one spelling, the American one.
   const ScowlDictionary scowlMain(opt.scowl, {"english-words", "american-words"}, 50, 50);
   clock.lap("English word lists read in");
@@ -388,13 +387,12 @@ int main(int argc, char** argv) try {
   reports[0].rare = {{"are not in the frequency list", [&](const std::string& w) { return !ptFrequent.count(w); }}};
   reports[0].previous = ptPrevious ? &*ptPrevious : nullptr;
   reports[0].frequency = &pt.frequency;
-  std::string files;
-  for (const std::string& f : scowl.filesRead()) files += (files.empty() ? "" : ", ") + f;
+  const std::string files = joinWords(scowlCategories) + " (" + std::to_string(scowl.filesRead().size()) + " files)";
   reports[1].profile = &en.profile;
   reports[1].result = &enResult;
   reports[1].tuning = &enTuning;
   reports[1].notes = {"Dictionary source: SCOWL lists " + files +
-                     " (sizes 70 and above are read only to tell rare words and to recognise inflected forms of blocked words)",
+                     ", sizes up to 60 (sizes 70 and above are read only to tell rare words and to recognise inflected forms of blocked words)",
                  "Main words are SCOWL words (American spelling) up to size 50 that are no regular plural or past "
                  "form."};
   reports[1].acceptanceSources = {{"SCOWL words up to size 60 (letters only, lower case)", scowl.forms().size()},
