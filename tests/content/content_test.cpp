@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -220,6 +221,114 @@ TEST_P(ContentTest, PruningKeepsAListForEveryPlainLetter) {
   for (char letter = 'a'; letter <= 'z'; ++letter)
     EXPECT_TRUE(c.dictionary.count(std::string(1, letter))) << "no list for " << letter;
 }
+
+// The verdict class a player meets, from the committed lists: inappropriate
+// whatever the main word; otherwise accepted or refused where a main word
+// spells the word.
+enum class Verdict { Inappropriate, Accepted, Refused };
+
+struct VerdictCase {
+  const char* language;
+  const char* word;
+  Verdict verdict;
+};
+
+std::ostream& operator<<(std::ostream& os, const VerdictCase& v) { return os << v.language << " " << v.word; }
+
+constexpr Verdict kBad = Verdict::Inappropriate;
+constexpr Verdict kOk = Verdict::Accepted;
+constexpr Verdict kJunk = Verdict::Refused;
+
+const VerdictCase kVerdicts[] = {
+    // slurs, vulgar and sexual terms, and what the block lists missed
+    {"Portuguese", "puto", kBad}, {"Portuguese", "putos", kBad}, {"Portuguese", "putear", kBad},
+    {"Portuguese", "corna", kBad}, {"Portuguese", "tesão", kBad}, {"Portuguese", "tesuda", kBad},
+    {"Portuguese", "tesudo", kBad}, {"Portuguese", "fuder", kBad}, {"Portuguese", "fudeu", kBad},
+    {"Portuguese", "fudido", kBad}, {"Portuguese", "vsf", kBad}, {"Portuguese", "porra", kBad},
+    {"Portuguese", "viado", kBad}, {"Portuguese", "sapatão", kBad}, {"Portuguese", "estupro", kBad},
+    {"Portuguese", "cus", kBad}, {"Portuguese", "caralhos", kBad},
+    {"English", "wop", kBad}, {"English", "dago", kBad}, {"English", "wog", kBad}, {"English", "yid", kBad},
+    {"English", "gyp", kBad}, {"English", "goy", kBad}, {"English", "mick", kBad}, {"English", "perv", kBad},
+    {"English", "ponce", kBad}, {"English", "negress", kBad}, {"English", "wops", kBad}, {"English", "rape", kBad},
+    {"English", "shit", kBad}, {"English", "slut", kBad}, {"English", "shagging", kBad},
+    // ordinary words the block lists over-blocked, identity words, clinical words
+    {"Portuguese", "veado", kOk}, {"Portuguese", "veados", kOk}, {"Portuguese", "nazi", kOk},
+    {"Portuguese", "gay", kOk}, {"Portuguese", "lésbica", kOk}, {"Portuguese", "judeu", kOk},
+    {"Portuguese", "negro", kOk}, {"Portuguese", "cigano", kOk}, {"Portuguese", "índio", kOk},
+    {"Portuguese", "coito", kOk}, {"Portuguese", "pênis", kOk}, {"Portuguese", "aranha", kOk},
+    {"English", "hoses", kOk}, {"English", "hosed", kOk}, {"English", "hosing", kOk}, {"English", "hose", kOk},
+    {"English", "hells", kOk}, {"English", "sucks", kOk}, {"English", "knobs", kOk}, {"English", "pricks", kOk},
+    {"English", "screwing", kOk}, {"English", "damned", kOk}, {"English", "damning", kOk},
+    {"English", "humping", kOk}, {"English", "lusting", kOk}, {"English", "craps", kOk}, {"English", "willy", kOk},
+    {"English", "dink", kOk}, {"English", "twinkie", kOk}, {"English", "nazi", kOk}, {"English", "gay", kOk},
+    {"English", "lesbian", kOk}, {"English", "jew", kOk}, {"English", "negro", kOk}, {"English", "gypsy", kOk},
+    {"English", "penis", kOk}, {"English", "sex", kOk},
+    // everyday words the lists refused
+    {"Portuguese", "mas", kOk}, {"Portuguese", "rap", kOk}, {"Portuguese", "email", kOk},
+    {"Portuguese", "tour", kOk}, {"Portuguese", "pix", kOk}, {"Portuguese", "casa", kOk},
+    {"English", "cafe", kOk}, {"English", "cliche", kOk}, {"English", "fiance", kOk}, {"English", "saute", kOk},
+    {"English", "fete", kOk}, {"English", "entree", kOk}, {"English", "axe", kOk}, {"English", "flyer", kOk},
+    {"English", "intro", kOk}, {"English", "app", kOk}, {"English", "bio", kOk}, {"English", "tech", kOk},
+    {"English", "abs", kOk}, {"English", "colour", kOk}, {"English", "centre", kOk}, {"English", "theatre", kOk},
+    {"English", "orca", kOk}, {"English", "miso", kOk}, {"English", "deco", kOk},
+    // junk: clitic cuts, abbreviations, foreign entries, names, phrase halves, rare and dialect words
+    {"Portuguese", "saneá", kJunk}, {"Portuguese", "salá", kJunk}, {"Portuguese", "levá", kJunk},
+    {"Portuguese", "amá", kJunk}, {"Portuguese", "ficamo", kJunk}, {"Portuguese", "usamo", kJunk},
+    {"Portuguese", "criamo", kJunk}, {"Portuguese", "lotemo", kJunk}, {"Portuguese", "abr", kJunk},
+    {"Portuguese", "sta", kJunk}, {"Portuguese", "atm", kJunk}, {"Portuguese", "csi", kJunk},
+    {"Portuguese", "game", kJunk}, {"Portuguese", "gate", kJunk}, {"Portuguese", "ice", kJunk},
+    {"Portuguese", "olga", kJunk}, {"Portuguese", "nicolau", kJunk}, {"Portuguese", "erica", kJunk},
+    {"Portuguese", "mea", kJunk},
+    {"English", "kat", kJunk}, {"English", "kea", kJunk}, {"English", "hent", kJunk}, {"English", "nth", kJunk},
+    {"English", "nae", kJunk}, {"English", "eyra", kJunk}, {"English", "rya", kJunk}, {"English", "yare", kJunk},
+    {"English", "hae", kJunk}, {"English", "nowt", kJunk}, {"English", "wot", kJunk}, {"English", "tod", kJunk},
+    {"English", "ops", kJunk}, {"English", "lac", kJunk},
+};
+
+class VerdictTest : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTest, WordGetsItsVerdictClass) {
+  const VerdictCase& v = GetParam();
+  const Language* lang = nullptr;
+  for (const Language& l : kLanguages)
+    if (std::string(l.name) == v.language) lang = &l;
+  ASSERT_NE(lang, nullptr);
+  const Content& c = contentOf(*lang);
+  const std::string word = v.word;
+  const bool blocked = std::find(c.inappropriate.begin(), c.inappropriate.end(), word) != c.inappropriate.end();
+  if (v.verdict == Verdict::Inappropriate) {
+    EXPECT_TRUE(blocked) << word << " is not on the inappropriate list";
+    return;
+  }
+  EXPECT_FALSE(blocked) << word << " is on the inappropriate list";
+  auto list = c.dictionary.find(firstCharacter(word));
+  const bool listed =
+      list != c.dictionary.end() && std::find(list->second.begin(), list->second.end(), word) != list->second.end();
+  const std::u16string w = utf8ToUtf16(word);
+  const bool spelt = std::any_of(c.levels.begin(), c.levels.end(), [&](const std::string& level) {
+    const std::u16string main = icuLower(utf8ToUtf16(level));
+    return main != w && canSpell(main, w);
+  });
+  if (v.verdict == Verdict::Accepted) {
+    // The lists keep only words some main word spells; where one does, the word must be there.
+    if (spelt) {
+      EXPECT_TRUE(listed) << word << " is spelt by a main word but refused";
+    }
+  } else {
+    // Junk is only shown refused where a main word spells it; pick examples that are.
+    ASSERT_TRUE(spelt) << word << ": no main word spells it, so the lists cannot show it refused";
+    EXPECT_FALSE(listed) << word << " is accepted";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownWords, VerdictTest, ::testing::ValuesIn(kVerdicts),
+                         [](const ::testing::TestParamInfo<VerdictCase>& info) {
+                           // Test names take ASCII letters and digits only.
+                           std::string name = std::string(info.param.language) + "_";
+                           for (char ch : std::string(info.param.word))
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : 'X';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ContentTest, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });

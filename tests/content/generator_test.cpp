@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "affix.h"
 #include "builder.h"
 #include "sources.h"
 
@@ -109,6 +112,89 @@ TEST(AffixExpansion, RefusesMalformedRules) {
   EXPECT_THROW(AffixRules::parse("SFX A Y 1\nSFX A 0 s [abc\n"), std::runtime_error);        // open set
 }
 
+// Verb classes in the Brazilian dictionary's style: lower-case flags.
+const char* const kVerbAff =
+    "SET UTF-8\n"
+    "FLAG UTF-8\n"
+    "SFX a Y 6\n"
+    "SFX a   ar    á       ar\n"
+    "SFX a   ar    á       star\n"
+    "SFX a   ar    o       ar\n"
+    "SFX a   r     mos     [aei]r\n"
+    "SFX a   r     mo      [aei]r\n"
+    "SFX a   ar    adíssimo ar\n"
+    "\n"
+    "SFX h Y 1\n"
+    "SFX h   ormir urmo    dormir\n";
+
+TEST(AffixExpansion, LeavesOutFormsCutBeforeAHyphenatedPronoun) {
+  const HunspellDictionary d(kVerbAff, "3\nlevar/a\nestar/a\ndormir/h\n");
+  const auto forms = formsOf(d);
+  // levá of levá-lo and levamo of levamo-nos exist only before the hyphen.
+  for (const char* cut : {"levá", "levamo", "estamo"}) EXPECT_FALSE(forms.count(cut)) << cut;
+  // A rule kept to named verbs makes a word of its own (está); durmo has no
+  // -mos twin; a superlative in -íssimo is no cut form.
+  for (const char* kept : {"levar", "levo", "levamos", "está", "estamos", "durmo", "levadíssimo"})
+    EXPECT_TRUE(forms.count(kept)) << kept;
+  EXPECT_EQ(d.cliticCuts(), 3u);
+}
+
+TEST(AffixExpansion, ReadsAPhraseEntryWholeAndMorphologyAsNoPartOfTheWord) {
+  const auto entries = parseDic("3\nmea culpa\ncasa/B po:noun\nleva e traz\n");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].word, U"mea culpa");
+  EXPECT_EQ(entries[1].word, U"casa");
+  EXPECT_EQ(entries[1].flags, U"B");
+  EXPECT_EQ(entries[2].word, U"leva e traz");
+  // Half a phrase is no word of the dictionary.
+  const HunspellDictionary d(kAff, "2\nmea culpa\ncasa/ç\n");
+  EXPECT_FALSE(formsOf(d).count("mea"));
+  EXPECT_TRUE(formsOf(d).count("casas"));
+}
+
+TEST(AffixExpansion, TellsAbbreviationsFromShortWords) {
+  for (const char* abbreviation : {"abr", "atm", "csi", "sta", "ftp", "km", "http", "vldl"})
+    EXPECT_TRUE(looksLikeAbbreviation(abbreviation)) << abbreviation;
+  for (const char* word : {"casa", "sob", "gay", "show", "kit", "czar", "tsar", "flor", "mês", "gol", "trem", "psiu",
+                           "bíceps", "abdômen"})
+    EXPECT_FALSE(looksLikeAbbreviation(word)) << word;
+  // The dictionary leaves out the stem with its forms.
+  const HunspellDictionary d(kAff, "2\nsta/ç\ncasa/ç\n");
+  EXPECT_FALSE(formsOf(d).count("sta"));
+  EXPECT_FALSE(formsOf(d).count("stas"));
+  EXPECT_EQ(d.abbreviations(), (std::vector<std::string>{"sta"}));
+}
+
+class ScowlFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("lumeno-scowl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+    write("english-words.10", "café\nhello\nHello\nit's\n");
+    write("american-words.20", "color\n");
+    write("british-words.60", "colour\n");
+    write("english-words.70", "orca\nkat\n");
+    write("english-words.95", "zyzzyva\n");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void write(const char* name, const char* text) { std::ofstream(dir_ / name) << text; }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ScowlFixture, AcceptsUpToTheSizeGivenAndStripsAccents) {
+  const ScowlDictionary d(dir_, {"english-words", "american-words", "british-words"}, 60, 95);
+  EXPECT_EQ(d.forms(), (std::vector<std::string>{"cafe", "café", "color", "colour", "hello"}));
+  EXPECT_EQ(d.accentStripped(), 1u);
+  EXPECT_EQ(d.sizeOf("cafe"), 10);
+  EXPECT_EQ(d.sizeOf("colour"), 60);
+  // Rare sizes are read to tell how rare a word is, never accepted.
+  EXPECT_EQ(d.sizeOf("orca"), 0);
+  EXPECT_EQ(d.smallestSize("orca"), 70);
+  EXPECT_EQ(d.smallestSize("zyzzyva"), 95);
+  EXPECT_EQ(d.smallestSize("nosuchword"), 0);
+}
+
 // A tiny English-like language: the frequency list doubles as dictionary.
 LanguageInput tinyLanguage() {
   LanguageInput in;
@@ -155,6 +241,63 @@ TEST(LevelChoice, BlockListKeepsSingleWordsLetsOrdinaryOnesThroughAndAddsForms) 
   EXPECT_EQ(r.inappropriate, (std::vector<std::string>{"damn", "damned", "damns", "darnit", "heck", "snot"}));
   // stone spells snot, but a blocked word is no dictionary word.
   EXPECT_FALSE(listed(r, "s", "snot"));
+}
+
+TEST(BlockList, InflectsOnlyLongEntriesAndLetsAllowedAndIdentityWordsThroughWithTheirForms) {
+  LanguageInput in = tinyLanguage();
+  in.inappropriateSources = {{"list", {"hos", "prick", "pricks", "gay", "gays", "slur", "damn"}}};
+  in.allowInappropriate = {"prick"};
+  in.identityWords = {"gay"};
+  in.extraInappropriate = {"pricked"};
+  in.inflect = [](const std::string& w) {
+    if (w == "hos") return std::vector<std::string>{"hose", "hoses", "hosed"};
+    if (w == "prick") return std::vector<std::string>{"pricks", "pricked", "pricking"};
+    if (w == "gay") return std::vector<std::string>{"gays"};
+    if (w == "slur") return std::vector<std::string>{"slurs", "slurred"};
+    if (w == "damn") return std::vector<std::string>{"damned"};
+    return std::vector<std::string>{};
+  };
+  const LanguageResult r = buildLanguage(in, tinyTuning({{1, 1, 5}}));
+  // hos is too short to inflect into hose; pricks goes with prick, gays with
+  // gay, though the source blocks them; a hand-blocked form stays blocked.
+  EXPECT_EQ(r.inappropriate, (std::vector<std::string>{"damn", "damned", "hos", "pricked", "slur", "slurred", "slurs"}));
+  EXPECT_EQ(r.counts.inappropriateNotInflected, 1u);
+  EXPECT_EQ(r.counts.inappropriateAllowed, 1u);
+  EXPECT_EQ(r.counts.inappropriateIdentity, 1u);
+  EXPECT_EQ(r.counts.inappropriateAllowedForms, 2u);  // pricks, gays
+}
+
+TEST(BlockList, RefusesAWordBothBlockedAndLetThroughByHand) {
+  LanguageInput in = tinyLanguage();
+  in.extraInappropriate = {"drat"};  // tinyLanguage allows drat
+  EXPECT_THROW(buildLanguage(in, tinyTuning({{1, 1, 5}})), std::runtime_error);
+  in = tinyLanguage();
+  in.identityWords = {"darnit"};  // and blocks darnit by hand
+  EXPECT_THROW(buildLanguage(in, tinyTuning({{1, 1, 5}})), std::runtime_error);
+}
+
+TEST(LevelChoice, AWordLetThroughTheBlockListsIsNoMainWord) {
+  LanguageInput in = tinyLanguage();
+  in.allowInappropriate.insert("stone");
+  const LanguageResult r = buildLanguage(in, tinyTuning({{1, 1, 5}}));
+  EXPECT_NE(r.levels[0].word, "stone");
+}
+
+TEST(LevelChoice, AcceptedAnswersFollowTheGameRules) {
+  LanguageInput in = tinyLanguage();
+  in.acceptExtra = {"eons"};  // accepted though no frequent word
+  in.refuse = {"ten"};
+  const LanguageResult r = buildLanguage(in, tinyTuning({{1, 1, 5}}));
+  ASSERT_EQ(r.levels[0].word, "stone");
+  // Every dictionary word stone spells: not itself, not the blocked snot,
+  // not the refused ten, but eons, which no frequency counts.
+  EXPECT_EQ(r.levels[0].accepted,
+            (std::vector<std::string>{"eons", "nest", "net", "note", "notes", "one", "set", "toe", "ton", "tones"}));
+  EXPECT_EQ(r.counts.acceptedByHand, 1u);
+  EXPECT_EQ(r.counts.refusedByHand, 1u);
+  EXPECT_TRUE(listed(r, "e", "eons"));
+  EXPECT_FALSE(listed(r, "t", "ten"));
+  EXPECT_EQ(dictionaryWords(r.dictionary).size(), r.counts.dictionaryPruned);
 }
 
 TEST(LevelChoice, SkipsWordsWithoutRoomAndAnagramsOfEarlierMainWords) {

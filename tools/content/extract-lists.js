@@ -45,6 +45,21 @@ writeList('naughty-en.txt', readJson('naughty-words', 'en.json'));
 const { Filter } = require(pkgDir('bad-words'));
 writeList('bad-words-en.txt', new Filter().list);
 
+// piii-filters keeps each root with its endings: [stem, [endings]], or a list
+// of such pairs and plain word lists.
+function piiiWords(node) {
+  if (!Array.isArray(node)) throw new Error('piii-filters: unexpected entry');
+  if (node.length === 2 && typeof node[0] === 'string' && Array.isArray(node[1])) {
+    return node[1].map((ending) => {
+      if (typeof ending !== 'string') throw new Error('piii-filters: ending is not a string');
+      return node[0] + ending;
+    });
+  }
+  return node.flatMap((e) => (typeof e === 'string' ? [e] : piiiWords(e)));
+}
+const piii = require(pkgDir('piii-filters'));
+writeList('piii-pt.txt', Object.keys(piii).sort().flatMap((root) => piiiWords(piii[root])));
+
 writeList('leo-profanity-en.txt', readJson('leo-profanity', 'dictionary/default.json'));
 
 // Versions for the report, straight from each installed package.json.

@@ -1,6 +1,7 @@
 // affix.cpp: hunspell affix rules, parsed and applied per code point.
 #include "affix.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "utf8.h"
@@ -45,6 +46,38 @@ std::vector<ConditionAtom> parseCondition(const std::u32string& text, int lineNo
     atoms.push_back(std::move(atom));
   }
   return atoms;
+}
+
+bool endsWith(std::u32string_view s, std::u32string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Verb classes are named by lower-case ASCII letters in this dictionary;
+// see AffixEntry::cliticCut. levar: levá, vender: vendê, compor: compô, for
+// every verb of the ending alike; a rule kept to named verbs (estar: está,
+// ver: vê) makes a form of its own.
+bool isInfinitiveCut(char32_t flag, const std::u32string& strip, const std::u32string& add,
+                     const std::u32string& condition) {
+  if (flag < U'a' || flag > U'z') return false;
+  for (auto [plain, accented] : {std::pair{U"ar", U"á"}, std::pair{U"er", U"ê"}, std::pair{U"or", U"ô"}}) {
+    if (strip != plain || add != accented) continue;
+    return condition == strip || (condition.size() > 2 && condition[0] == U'[' && endsWith(condition, U"]" + strip));
+  }
+  return false;
+}
+
+// ficamos: ficamo. Only where the class also makes the full -mos form from
+// the same stem, since durmo (dormir) ends in -mo as a form of its own.
+void markCutPlurals(AffixClass& cls, char32_t flag) {
+  if (flag < U'a' || flag > U'z' || cls.prefix) return;
+  for (AffixEntry& e : cls.entries) {
+    // A superlative in -íssimo is a word of its own.
+    if (!endsWith(e.add, U"mo") || endsWith(e.add, U"ssimo") || endsWith(e.add, U"ssmo")) continue;
+    const std::u32string full = e.add + U"s";
+    e.cliticCut = std::any_of(cls.entries.begin(), cls.entries.end(), [&](const AffixEntry& o) {
+      return o.strip == e.strip && o.add == full && o.conditionText == e.conditionText;
+    });
+  }
 }
 
 }  // namespace
@@ -136,11 +169,14 @@ AffixRules AffixRules::parse(std::string_view affText) {
       }
       if (add != U"0") e.add = add;
       e.condition = parseCondition(f[4], lineNo);
+      e.conditionText = f[4];
+      e.cliticCut = !prefix && isInfinitiveCut(flag, e.strip, e.add, e.conditionText);
       cls.entries.push_back(std::move(e));
       --pendingCount;
     }
   }
   if (pendingCount != 0) throw std::runtime_error("affix file ends inside a class");
+  for (auto& [flag, cls] : rules.classes_) markCutPlurals(cls, flag);
   return rules;
 }
 
@@ -184,7 +220,7 @@ bool AffixRules::applyPrefix(const AffixEntry& e, const std::u32string& stem, st
 }
 
 void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes,
-                        bool keepNotSuggested) const {
+                        bool keepNotSuggested, std::vector<std::u32string>* cuts) const {
   if (rejects(entry.flags) && !(keepNotSuggested && onlyNotSuggested(entry.flags))) return;
   if (!needsAffix(entry.flags)) out.push_back(entry.word);
 
@@ -199,6 +235,10 @@ void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out,
     for (const AffixEntry& e : cls.entries) {
       if (!applySuffix(e, entry.word, form)) continue;
       if (rejects(e.contFlags)) continue;
+      if (e.cliticCut) {
+        if (cuts) cuts->push_back(form);
+        continue;
+      }
       out.push_back(form);
       if (cls.crossProduct) crossable.push_back(form);
       // Two-level suffixes: the affix's own flags may name further suffix classes.
@@ -256,6 +296,12 @@ std::vector<DicEntry> parseDic(std::string_view dicText) {
     if (i < line.size() && line[i] == U'/') {
       ++i;
       while (i < line.size() && line[i] != U' ' && line[i] != U'\t') e.flags.push_back(line[i++]);
+    }
+    // What follows whitespace is morphology ("po:noun") or, without a
+    // colon in its first field, the rest of a phrase.
+    const auto rest = fields(line.substr(i));
+    if (e.flags.empty() && !rest.empty() && rest[0].find(U':') == std::u32string::npos) {
+      for (const std::u32string& word : rest) e.word += U" " + word;
     }
     if (!e.word.empty()) entries.push_back(std::move(e));
   }

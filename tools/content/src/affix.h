@@ -24,6 +24,11 @@ struct AffixEntry {
   std::u32string add;        // then added
   std::u32string contFlags;  // flags of the affix itself (a reject flag here drops the form)
   std::vector<ConditionAtom> condition;
+  std::u32string conditionText;
+  // A verb form that exists only before a hyphenated pronoun: the infinitive
+  // without its r (levá-lo, vendê-lo) or the -mos form without its s
+  // (ficamo-nos). The dictionary lists such cut forms as forms of their own.
+  bool cliticCut = false;
 };
 
 struct AffixClass {
@@ -55,9 +60,10 @@ class AffixRules {
   // prefixes, only the stem and its suffixed forms. Forms may repeat;
   // callers sort and deduplicate.
   // With keepNotSuggested, a stem marked only as not to be suggested is
-  // expanded all the same.
+  // expanded all the same. Clitic cuts go to cuts when given, otherwise
+  // nowhere; their prefixed forms likewise.
   void expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes = true,
-              bool keepNotSuggested = false) const;
+              bool keepNotSuggested = false, std::vector<std::u32string>* cuts = nullptr) const;
 
   const std::map<char32_t, AffixClass>& classes() const { return classes_; }
 
@@ -78,7 +84,9 @@ class AffixRules {
 };
 
 // The .dic body: a count line, then one "word/flags" a line ("\/" is a slash
-// inside the word; anything after whitespace is morphology and ignored).
+// inside the word; after whitespace, fields of the form "xx:..." are
+// morphology and ignored, while other text belongs to the entry, which is
+// then a phrase such as "mea culpa").
 std::vector<DicEntry> parseDic(std::string_view dicText);
 
 }  // namespace lumeno::content

@@ -138,31 +138,70 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   for (const std::string& raw : in.extraInappropriate) {
     std::string w = lowerWord(raw);
     if (!isWord(w)) throw std::runtime_error(in.profile.code + ": extra inappropriate entry is not a word: " + raw);
+    if (in.allowInappropriate.count(w) || in.identityWords.count(w))
+      throw std::runtime_error(in.profile.code + ": " + w + " is both blocked and let through by hand");
     if (blocked.insert(w).second) ++counts.inappropriateExtra;
   }
-  for (const std::string& w : in.allowInappropriate) counts.inappropriateAllowed += blocked.erase(w);
+  // What is let through goes with its forms: an allowed prick lets pricks
+  // through, whichever list blocked it.
+  std::set<std::string> letThrough;
+  for (const std::set<std::string>* hand : {&in.allowInappropriate, &in.identityWords})
+    for (const std::string& w : *hand) {
+      letThrough.insert(w);
+      for (const std::string& form : in.inflect(w)) letThrough.insert(lowerWord(form));
+    }
+  for (auto it = blocked.begin(); it != blocked.end();) {
+    if (!letThrough.count(*it) || in.extraInappropriate.count(*it)) {
+      ++it;
+      continue;
+    }
+    if (in.allowInappropriate.count(*it))
+      ++counts.inappropriateAllowed;
+    else if (in.identityWords.count(*it))
+      ++counts.inappropriateIdentity;
+    else
+      ++counts.inappropriateAllowedForms;
+    it = blocked.erase(it);
+  }
   std::set<std::string> withForms = blocked;
   for (const std::string& w : blocked) {
+    if (utf8ToUtf16(w).size() < static_cast<size_t>(tuning.minInflectedLength)) {
+      ++counts.inappropriateNotInflected;
+      continue;
+    }
     for (const std::string& form : in.inflect(w)) {
       std::string f = lowerWord(form);
-      if (!isWord(f) || in.allowInappropriate.count(f)) continue;
+      if (!isWord(f) || letThrough.count(f)) continue;
       if (withForms.insert(f).second) ++counts.inappropriateInflections;
     }
   }
   result.inappropriate.assign(withForms.begin(), withForms.end());
 
-  // The dictionary before pruning: letters only, 3 to 12 code units.
+  // The dictionary before pruning: letters only, 3 to 12 code units; the
+  // hand-kept words in, the refused ones out.
   std::set<std::string> dictionary;
-  for (const std::string& raw : in.acceptance) {
+  auto admit = [&](const std::string& raw) {
     const std::u16string units = utf8ToUtf16(raw);
-    if (units.empty() || !letters.allIn(units)) continue;
-    if (desktop::icuLower(units) != units) continue;
+    if (units.empty() || !letters.allIn(units)) return false;
+    if (desktop::icuLower(units) != units) return false;
     ++counts.acceptanceForms;
     if (units.size() < static_cast<size_t>(tuning.minWordLength) ||
         units.size() > static_cast<size_t>(tuning.maxWordLength))
+      return false;
+    if (withForms.count(raw)) return false;
+    return dictionary.insert(raw).second;
+  };
+  for (const std::string& raw : in.acceptance) {
+    if (in.refuse.count(raw)) {
+      ++counts.refusedByHand;
       continue;
-    if (withForms.count(raw)) continue;
-    dictionary.insert(raw);
+    }
+    admit(raw);
+  }
+  for (const std::string& raw : in.acceptExtra) {
+    if (in.refuse.count(raw)) throw std::runtime_error(in.profile.code + ": " + raw + " is both accepted and refused");
+    if (!letters.allIn(utf8ToUtf16(raw))) throw std::runtime_error(in.profile.code + ": accepted entry is not a word: " + raw);
+    if (admit(raw)) ++counts.acceptedByHand;
   }
   counts.dictionaryUnpruned = dictionary.size();
 
@@ -205,7 +244,8 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   const size_t mainDepth = std::min(common.size(), static_cast<size_t>(tuning.mainDepth));
   for (size_t i = 0; i < mainDepth; ++i) {
     const std::string& w = common[i];
-    if (!in.mainEligible.count(w) || in.notMain.count(w)) continue;
+    // A word let through the block lists is no main word either.
+    if (!in.mainEligible.count(w) || in.notMain.count(w) || letThrough.count(w)) continue;
     Candidate c{makeSpellable(letters, w), static_cast<int>(i + 1), {}};
     if (c.s.units.size() < 4 || !mainLetters.allIn(c.s.units)) continue;
     for (size_t a = 0; a < answerPool.size(); ++a)
@@ -285,7 +325,19 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     std::sort(list.begin(), list.end(), std::less<std::string>());
     counts.dictionaryPruned += list.size();
   }
+
+  result.unpruned.assign(dictionary.begin(), dictionary.end());
+  const SubWordSearch answers(in.profile.letters, dictionaryWords(result.dictionary));
+  for (Level& lv : result.levels) lv.accepted = answers.of(lv.word);
   return result;
+}
+
+std::vector<std::string> dictionaryWords(const std::map<std::string, std::vector<std::string>>& dictionary) {
+  // Each list holds words of one first character, so the lists in key order
+  // are sorted as a whole.
+  std::vector<std::string> out;
+  for (const auto& [first, list] : dictionary) out.insert(out.end(), list.begin(), list.end());
+  return out;
 }
 
 struct SubWordSearch::Index {

@@ -37,8 +37,11 @@ struct LanguageInput {
   std::set<std::string> namesOrdinary;     // names that are ordinary words as well
   std::set<std::string> notCommon;         // subtitle artefacts, interjections
   std::set<std::string> notMain;           // never a main word
+  std::set<std::string> acceptExtra;       // accepted though the dictionary lacks them (loanwords, clipped words)
+  std::set<std::string> refuse;            // refused though the dictionary has them (names, foreign, junk)
   std::set<std::string> allowInappropriate;
   std::set<std::string> extraInappropriate;
+  std::set<std::string> identityWords;     // name who people are: never blocked, whatever a block list says
   std::vector<InappropriateSource> inappropriateSources;
   // Inflected forms of a blocked word that the language's dictionary knows.
   std::function<std::vector<std::string>(const std::string&)> inflect;
@@ -55,6 +58,9 @@ struct Tuning {
   int commonDepth = 20000;  // this many most frequent words count as answers
   int mainDepth = 12000;    // main words come from this many most frequent
   int minWordLength = 3;
+  // Blocked entries shorter than this are not inflected: the forms of a
+  // short one are mostly other words (hos: hose, hoses).
+  int minInflectedLength = 4;
   int maxWordLength = 12;
   int levels = 600;
   // Level L prefers words ranked below (L - 1) * rankFloorPerLevel, so the
@@ -71,6 +77,9 @@ struct Level {
   int answers = 0;    // common words it spells, itself excluded
   int asked = 0;      // words the level asks for
   std::vector<std::string> sampleAnswers;  // the most frequent few, for the report
+  // Every word the game accepts at this level, sorted: the dictionary words
+  // the main word spells, itself excluded (see acceptedAnswers).
+  std::vector<std::string> accepted;
 };
 
 struct LanguageCounts {
@@ -88,6 +97,11 @@ struct LanguageCounts {
   size_t inappropriateAllowed = 0;
   size_t inappropriateExtra = 0;
   size_t inappropriateInflections = 0;
+  size_t inappropriateAllowedForms = 0;   // source entries let through as forms of an allowed or identity word
+  size_t inappropriateIdentity = 0;       // source entries let through as identity words
+  size_t inappropriateNotInflected = 0;   // blocked entries too short to inflect
+  size_t acceptedByHand = 0;              // hand-kept words the source lacked
+  size_t refusedByHand = 0;               // source words refused
   std::map<std::string, std::pair<size_t, size_t>> perSource;  // name -> (entries, single words kept)
 };
 
@@ -95,6 +109,7 @@ struct LanguageResult {
   std::vector<Level> levels;
   std::map<std::string, std::vector<std::string>> dictionary;  // first character -> sorted words
   std::vector<std::string> inappropriate;                      // sorted
+  std::vector<std::string> unpruned;  // the dictionary before pruning, sorted: what is accepted where spelt
   LanguageCounts counts;
 };
 
@@ -114,6 +129,11 @@ std::vector<std::string> plainPlurals(const std::string& word);
 
 // Throws std::runtime_error when a level cannot get a main word.
 LanguageResult buildLanguage(const LanguageInput& input, const Tuning& tuning);
+
+// Every entry of the dictionary lists, sorted. The words the game accepts
+// for a main word are those of them it spells, itself excluded (the lists
+// hold no inappropriate word): SubWordSearch(letters, dictionaryWords(d)).of(main).
+std::vector<std::string> dictionaryWords(const std::map<std::string, std::vector<std::string>>& dictionary);
 
 // The sub-word search of buildLanguage on its own, so it can be timed against
 // other anagram tools: the words of a list that a main word spells, the main

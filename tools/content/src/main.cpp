@@ -1,20 +1,23 @@
 // main.cpp: lumeno-content, the level content generator.
 //
-//   lumeno-content --lists DIR --npm DIR --data DIR --out DIR [source paths]
+//   lumeno-content --lists DIR --npm DIR --data DIR --out DIR [--previous DIR] [source paths]
 //
 // --lists holds the npm word lists as text (extract-lists.js), --npm the
 // installed packages (for their licences), --data our hand-kept lists, --out
-// the resources folder that receives ArquivoTxt/ and LICENSES/.
+// the resources folder that receives ArquivoTxt/ and LICENSES/; --previous an
+// earlier ArquivoTxt/, whose verdicts the report compares with the new ones.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "affix.h"
 #include "builder.h"
 #include "report.h"
 #include "sources.h"
@@ -27,7 +30,7 @@ using namespace lumeno::content;
 namespace {
 
 struct Options {
-  fs::path lists, npm, data, out;
+  fs::path lists, npm, data, out, previous;
   fs::path hunspell = "/usr/share/hunspell/pt_BR";
   fs::path scowl = "/usr/share/dict/scowl";
   fs::path dpkgStatus = "/var/lib/dpkg/status";
@@ -39,6 +42,7 @@ Options parseOptions(int argc, char** argv) {
   Options o;
   std::map<std::string, fs::path*> flags{{"--lists", &o.lists},       {"--npm", &o.npm},
                                          {"--data", &o.data},         {"--out", &o.out},
+                                         {"--previous", &o.previous},
                                          {"--hunspell", &o.hunspell}, {"--scowl", &o.scowl},
                                          {"--dpkg-status", &o.dpkgStatus}, {"--docs", &o.docs},
                                          {"--common-licenses", &o.commonLicenses}};
@@ -154,6 +158,49 @@ std::set<std::string> mainWordsOf(const HunspellDictionary& dict) {
   return out;
 }
 
+// The inappropriate and dictionary lists of an ArquivoTxt/ folder.
+PreviousLists readPrevious(const fs::path& arquivo, const LanguageProfile& profile) {
+  PreviousLists p;
+  const fs::path base = arquivo / profile.folder;
+  auto split = [](const std::string& text, std::set<std::string>& into) {
+    size_t from = 0;
+    while (from <= text.size()) {
+      const size_t slash = std::min(text.find('/', from), text.size());
+      if (slash > from) into.insert(text.substr(from, slash - from));
+      from = slash + 1;
+    }
+  };
+  split(readFile(base / profile.inappropriateFile), p.inappropriate);
+  std::set<std::string> mains;
+  split(readFile(base / profile.levelFile), mains);
+  for (const std::string& w : mains) p.mainWords.push_back(lowerWord(w));
+  for (const auto& entry : fs::directory_iterator(base / profile.dictionaryFolder))
+    split(readFile(entry.path()), p.dictionary);
+  return p;
+}
+
+// Lower-case stems that are names, not words (olga, nicolau): on a name list,
+// not an ordinary word by our list, and in the dictionary with no other
+// forms than a plural, as it lists names it knows in lower case.
+std::set<std::string> lowerCaseNames(const std::string& dicText, const std::set<std::string>& names,
+                                     const std::set<std::string>& ordinary, const std::u32string& pluralFlags) {
+  std::set<std::string> out;
+  for (const DicEntry& e : parseDic(dicText)) {
+    const std::string head = encodeUtf8(e.word);
+    if (!names.count(head) || ordinary.count(head)) continue;
+    if (std::all_of(e.flags.begin(), e.flags.end(),
+                    [&](char32_t f) { return pluralFlags.find(f) != std::u32string::npos; }))
+      out.insert(head);
+  }
+  return out;
+}
+
+std::string joinWords(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -169,8 +216,13 @@ int main(int argc, char** argv) try {
   clock.lap("Portuguese dictionary expanded in");
 
   // ---- English sources
-  const std::vector<std::string> scowlCategories{"english-words", "american-words"};
-  const ScowlDictionary scowl(opt.scowl, scowlCategories, 70, 95);
+  // Accepted: American and British spellings and their common variants up
+  // to size 60; larger sizes are read to tell rare words and inflections.
+  const std::vector<std::string> scowlCategories{"english-words",   "american-words",  "british-words",
+                                                 "british_z-words", "variant_1-words", "variant_2-words"};
+  const ScowlDictionary scowl(opt.scowl, scowlCategories, 60, 95);
+  // Main words keep to one spelling, the American one.
+  const ScowlDictionary scowlMain(opt.scowl, {"english-words", "american-words"}, 50, 50);
   clock.lap("English word lists read in");
 
   auto lines = [&](const char* file) { return readLines(opt.lists / file); };
@@ -193,7 +245,16 @@ int main(int argc, char** argv) try {
   pt.notMain = curated(opt.data / "pt" / "not-main.txt");
   pt.allowInappropriate = curated(opt.data / "pt" / "allow-inappropriate.txt");
   pt.extraInappropriate = curated(opt.data / "pt" / "extra-inappropriate.txt");
-  pt.inappropriateSources = {{"naughty-words pt", lines("naughty-pt.txt")}};
+  pt.identityWords = curated(opt.data / "pt" / "identity.txt");
+  pt.acceptExtra = curated(opt.data / "pt" / "accept.txt");
+  pt.refuse = curated(opt.data / "pt" / "refuse.txt");
+  const std::set<std::string> ptNames =
+      lowerCaseNames(readFile(opt.hunspell.string() + ".dic"), lineSet({"pt-firstnames.txt", "pt-lastnames.txt"}),
+                     pt.namesOrdinary, U"B");
+  for (const std::string& name : ptNames)
+    for (const std::string& form : vero.suffixFormsOf(name)) pt.refuse.insert(form);
+  pt.inappropriateSources = {{"naughty-words pt", lines("naughty-pt.txt")},
+                             {"piii-filters pt", lines("piii-pt.txt")}};
   pt.inflect = [&](const std::string& w) {
     // The forms of the word's own entry, and of its plural's where the
     // dictionary lists the plural as an entry of its own.
@@ -210,8 +271,8 @@ int main(int argc, char** argv) try {
   en.profile = {"en", "English", "English", "Words/WD.txt", "Letters", "Inade/Inadequate.txt", kEnglishLetters,
              kEnglishLetters};
   en.acceptance = scowl.forms();
-  for (const std::string& w : scowl.forms())
-    if (scowl.sizeOf(w) <= 50 && !scowl.isRegularInflection(w)) en.mainEligible.insert(w);
+  for (const std::string& w : scowlMain.forms())
+    if (!scowlMain.isRegularInflection(w)) en.mainEligible.insert(w);
   en.frequency = lines("en-common.txt");
   {
     // Every first name counts as a name; of the last names only the common
@@ -228,6 +289,9 @@ int main(int argc, char** argv) try {
   en.notMain = curated(opt.data / "en" / "not-main.txt");
   en.allowInappropriate = curated(opt.data / "en" / "allow-inappropriate.txt");
   en.extraInappropriate = curated(opt.data / "en" / "extra-inappropriate.txt");
+  en.identityWords = curated(opt.data / "en" / "identity.txt");
+  en.acceptExtra = curated(opt.data / "en" / "accept.txt");
+  en.refuse = curated(opt.data / "en" / "refuse.txt");
   en.inappropriateSources = {{"naughty-words en", lines("naughty-en.txt")},
                              {"bad-words", lines("bad-words-en.txt")},
                              {"leo-profanity", lines("leo-profanity-en.txt")}};
@@ -250,11 +314,13 @@ int main(int argc, char** argv) try {
   sources.push_back({"hunspell-pt-br (VERO) — Debian package", veroVersion.empty() ? "not recorded" : veroVersion,
                      "LGPL-3 or MPL", "Portuguese dictionary (expanded through its affix rules)"});
   sources.push_back({"scowl — Debian package", scowlVersion.empty() ? "not recorded" : scowlVersion,
-                     "SCOWL copyright (permissive)", "English dictionary (english-words and american-words, sizes up to 70)"});
+                     "SCOWL copyright (permissive)",
+                     "English dictionary (American, British and variant spellings, sizes up to 60)"});
   const std::map<std::string, std::string> roles{
       {"@zxcvbn-ts/language-pt-br", "Portuguese word frequency (commonWords) and names"},
       {"@zxcvbn-ts/language-en", "English word frequency (commonWords) and names"},
       {"naughty-words", "inappropriate words (pt, en)"},
+      {"piii-filters", "inappropriate words (pt)"},
       {"bad-words", "inappropriate words (en)"},
       {"badwords-list", "inappropriate words (en), read through bad-words"},
       {"leo-profanity", "inappropriate words (en)"}};
@@ -288,25 +354,58 @@ int main(int argc, char** argv) try {
       {opt.npm / "bad-words" / "LICENSE", "bad-words/LICENSE"},
       {opt.npm / "badwords-list" / "LICENSE", "badwords-list/LICENSE"},
       {opt.npm / "leo-profanity" / "LICENSE", "leo-profanity/LICENSE"},
+      {opt.npm / "piii-filters" / "LICENSE", "piii-filters/LICENSE"},
   };
   for (const LicenceCopy& c : copies) writeFile(licences / c.to, readFile(c.from));
   writeFile(licences / "hunspell-pt-br" / "VERO-NOTICE.txt", extractVeroNotice(affText));
   writeFile(licences / "README.md", renderLicenceReadme(sources));
 
+  std::optional<PreviousLists> ptPrevious, enPrevious;
+  if (!opt.previous.empty()) {
+    ptPrevious = readPrevious(opt.previous, pt.profile);
+    enPrevious = readPrevious(opt.previous, en.profile);
+  }
   std::vector<LanguageReport> reports(2);
-  reports[0] = {&pt.profile, &ptResult, &ptTuning,
-                {"Dictionary source: " + opt.hunspell.filename().string() + ".dic/.aff, " +
+  reports[0].profile = &pt.profile;
+  reports[0].result = &ptResult;
+  reports[0].tuning = &ptTuning;
+  reports[0].notes = {"Dictionary source: " + opt.hunspell.filename().string() + ".dic/.aff, " +
                      std::to_string(vero.entryCount()) + " stems, " + std::to_string(vero.rejectedEntries()) +
                      " left out as forbidden, not-to-suggest or marked rare/incorrect, " +
                      std::to_string(vero.keptAnyway()) +
                      " not-to-suggest stems kept as ordinary words (`keep-not-suggested.txt`)",
-                 "Main words are dictionary headwords without k, w or y (loanwords)."}};
-  std::string files;
-  for (const std::string& f : scowl.filesRead()) files += (files.empty() ? "" : ", ") + f;
-  reports[1] = {&en.profile, &enResult, &enTuning,
-                {"Dictionary source: SCOWL lists " + files +
-                     " (sizes above 70 are read only to recognise inflected forms of blocked words)",
-                 "Main words are SCOWL words up to size 50 that are no regular plural or past form."}};
+                 "Main words are dictionary headwords without k, w or y (loanwords).",
+                 "Stems left out as abbreviations or symbols: " + joinWords(vero.abbreviations()) + ".",
+                 "Stems left out as lower-cased names: " + joinWords({ptNames.begin(), ptNames.end()}) + "."};
+  reports[0].acceptanceSources = {
+      {"VERO forms (letters only, lower case)", vero.forms().size()},
+      {"VERO forms left out as clitic cuts (levá of levá-lo, ficamo of ficamo-nos)", vero.cliticCuts()},
+      {"VERO stems left out as abbreviations or symbols (abr, atm, csi)", vero.abbreviations().size()},
+      {"VERO stems left out as lower-cased names (olga, nicolau)", ptNames.size()}};
+  std::set<std::string> ptFrequent;
+  for (const std::string& w : pt.frequency) ptFrequent.insert(lowerWord(w));
+  reports[0].rare = {{"are not in the frequency list", [&](const std::string& w) { return !ptFrequent.count(w); }}};
+  reports[0].previous = ptPrevious ? &*ptPrevious : nullptr;
+  reports[0].frequency = &pt.frequency;
+  const std::string files = joinWords(scowlCategories) + " (" + std::to_string(scowl.filesRead().size()) + " files)";
+  reports[1].profile = &en.profile;
+  reports[1].result = &enResult;
+  reports[1].tuning = &enTuning;
+  reports[1].notes = {"Dictionary source: SCOWL lists " + files +
+                     ", sizes up to 60 (sizes 70 and above are read only to tell rare words and to recognise inflected forms of blocked words)",
+                 "Main words are SCOWL words (American spelling) up to size 50 that are no regular plural or past "
+                 "form."};
+  reports[1].acceptanceSources = {{"SCOWL words up to size 60 (letters only, lower case)", scowl.forms().size()},
+                                  {"... of which accent-stripped forms of accented entries (cafe of café)",
+                                   scowl.accentStripped()}};
+  std::set<std::string> enFrequent;
+  for (const std::string& w : en.frequency) enFrequent.insert(lowerWord(w));
+  reports[1].rare = {
+      {"SCOWL knows only at size 70 or above", [&](const std::string& w) { return scowl.smallestSize(w) >= 70; }},
+      {"SCOWL does not know (hand-kept)", [&](const std::string& w) { return scowl.smallestSize(w) == 0; }},
+      {"are not in the frequency list", [&](const std::string& w) { return !enFrequent.count(w); }}};
+  reports[1].previous = enPrevious ? &*enPrevious : nullptr;
+  reports[1].frequency = &en.frequency;
   writeFile(arquivo / "REPORT.md", renderReport(sources, reports));
   clock.lap("files written in");
   return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace lumeno::content {
@@ -25,6 +26,125 @@ size_t codePoints(const std::string& s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+const char* verdictName(Verdict v) {
+  switch (v) {
+    case Verdict::Refused: return "refused";
+    case Verdict::Accepted: return "accepted";
+    case Verdict::Inappropriate: return "inappropriate";
+  }
+  return "";
+}
+
+std::string percent(size_t part, size_t whole) {
+  return whole == 0 ? "0.0%" : fixed1(100.0 * static_cast<double>(part) / static_cast<double>(whole)) + "%";
+}
+
+void rareSection(std::ostringstream& out, const LanguageReport& lr) {
+  if (lr.rare.empty()) return;
+  size_t total = 0;
+  std::set<std::string> distinct;
+  for (const Level& lv : lr.result->levels) {
+    total += lv.accepted.size();
+    distinct.insert(lv.accepted.begin(), lv.accepted.end());
+  }
+  out << "\n### Rare answers\n\n";
+  out << "Over the accepted answers of all " << lr.result->levels.size() << " levels (" << total
+      << " level-answer pairs, " << distinct.size() << " distinct words).\n\n";
+  out << "| answers that | of all pairs | of distinct words | examples |\n|---|---|---|---|\n";
+  for (const RareMeasure& m : lr.rare) {
+    size_t pairs = 0;
+    for (const Level& lv : lr.result->levels)
+      pairs += static_cast<size_t>(std::count_if(lv.accepted.begin(), lv.accepted.end(), m.isRare));
+    std::vector<std::string> words;
+    for (const std::string& w : distinct)
+      if (m.isRare(w)) words.push_back(w);
+    out << "| " << m.label << " | " << pairs << " (" << percent(pairs, total) << ") | " << words.size() << " ("
+        << percent(words.size(), distinct.size()) << ") |";
+    for (size_t k = 0; k < words.size() && k < 12; ++k) out << (k ? ", " : " ") << words[k];
+    out << " |\n";
+  }
+}
+
+void changesSection(std::ostringstream& out, const LanguageReport& lr) {
+  if (!lr.previous) return;
+  const LanguageResult& r = *lr.result;
+  const std::set<std::string> inappropriate(r.inappropriate.begin(), r.inappropriate.end());
+  const std::vector<std::string> all = dictionaryWords(r.dictionary);
+  const std::set<std::string> dictionary(all.begin(), all.end());
+  // A word's verdict matters where a main word spells it: every typed word
+  // is checked against the inappropriate list first, the rest only counts
+  // where some main word spells it, both before and now.
+  std::set<std::string> candidates = dictionary;
+  candidates.insert(lr.previous->dictionary.begin(), lr.previous->dictionary.end());
+  const std::vector<std::string> candidateList(candidates.begin(), candidates.end());
+  const SubWordSearch search(lr.profile->letters, candidateList);
+  auto spelt = [&](const std::vector<std::string>& mains) {
+    std::set<std::string> out;
+    for (const std::string& m : mains)
+      for (const std::string& w : search.of(m)) out.insert(w);
+    return out;
+  };
+  std::vector<std::string> mainsNow;
+  for (const Level& lv : r.levels) mainsNow.push_back(lv.word);
+  const std::set<std::string> speltNow = spelt(mainsNow);
+  const std::set<std::string> speltBefore = spelt(lr.previous->mainWords);
+  std::set<std::string> words = inappropriate;
+  words.insert(lr.previous->inappropriate.begin(), lr.previous->inappropriate.end());
+  for (const std::string& w : speltNow)
+    if (speltBefore.count(w)) words.insert(w);
+  std::map<std::string, size_t> rank;
+  if (lr.frequency)
+    for (size_t i = 0; i < lr.frequency->size(); ++i) rank.emplace((*lr.frequency)[i], i);
+  std::map<std::pair<Verdict, Verdict>, std::vector<std::string>> changes;
+  for (const std::string& w : words) {
+    const Verdict before = verdictOf(w, lr.previous->inappropriate, lr.previous->dictionary);
+    Verdict now = verdictOf(w, inappropriate, dictionary);
+    // A word no main word spells now is still judged by the whole dictionary.
+    if (now == Verdict::Refused && std::binary_search(r.unpruned.begin(), r.unpruned.end(), w)) now = Verdict::Accepted;
+    if (before != now) changes[{before, now}].push_back(w);
+  }
+  out << "\n### Verdicts changed against the previous lists\n\n";
+  out << "A word is inappropriate when the inappropriate list holds it, accepted when a dictionary list holds it, "
+         "refused otherwise; a word no new main word spells counts as accepted when the whole dictionary (before "
+         "pruning) holds it. Counted: every word either inappropriate list holds, and the other words that some main "
+         "word spells both in the previous and in the new level list (elsewhere the letter rule refuses them "
+         "anyway). Examples are the most frequent words first, then the rest in order.\n\n";
+  out << "| before | now | words | examples |\n|---|---|---|---|\n";
+  for (auto& [key, list] : changes) {
+    std::stable_sort(list.begin(), list.end(), [&](const std::string& a, const std::string& b) {
+      const auto ra = rank.find(a), rb = rank.find(b);
+      const size_t na = ra == rank.end() ? rank.size() : ra->second;
+      const size_t nb = rb == rank.end() ? rank.size() : rb->second;
+      return na < nb;
+    });
+    out << "| " << verdictName(key.first) << " | " << verdictName(key.second) << " | " << list.size() << " |";
+    const size_t shown = key.second == Verdict::Inappropriate || key.first == Verdict::Inappropriate ? 200 : 60;
+    for (size_t k = 0; k < list.size() && k < shown; ++k) out << (k ? ", " : " ") << list[k];
+    if (list.size() > shown) out << ", …";
+    out << " |\n";
+  }
+}
+
+// Words spelt alike in two languages and blocked in one only: each is a
+// different word in the other language, or a policy call to revisit.
+void policySection(std::ostringstream& out, const LanguageReport& a, const LanguageReport& b) {
+  out << "## One policy across the languages\n\n";
+  out << "Words one language blocks that the other's dictionary accepts under the same spelling. Each should be a "
+         "different word in the other language (Portuguese penas are feathers); the same word with two verdicts "
+         "breaks the policy at the head of the hand lists.\n\n";
+  out << "| blocked in | accepted in | words |\n|---|---|---|\n";
+  for (auto [blocking, accepting] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    const std::vector<std::string>& accepted = accepting->result->unpruned;
+    std::vector<std::string> words;
+    for (const std::string& w : blocking->result->inappropriate)
+      if (std::binary_search(accepted.begin(), accepted.end(), w)) words.push_back(w);
+    out << "| " << blocking->profile->name << " | " << accepting->profile->name << " |";
+    for (size_t k = 0; k < words.size(); ++k) out << (k ? ", " : " ") << words[k];
+    out << (words.empty() ? " none" : "") << " |\n";
+  }
+  out << "\n";
 }
 
 void languageSection(std::ostringstream& out, const LanguageReport& lr) {
@@ -52,24 +172,43 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   out << "| level list | " << r.levels.size() << " |\n";
   out << "| inappropriate list | " << r.inappropriate.size() << " |\n\n";
 
-  out << "Inappropriate list: " << c.inappropriateFromSources << " source entries, " << c.inappropriateDroppedPhrases
-      << " dropped as phrases or non-letters, " << c.inappropriateAllowed << " ordinary words let through, "
-      << c.inappropriateExtra << " added by hand, " << c.inappropriateInflections << " inflected forms added.\n\n";
+  if (!lr.acceptanceSources.empty()) {
+    out << "Where the dictionary's words come from:\n\n| source | words |\n|---|---|\n";
+    for (const auto& [what, n] : lr.acceptanceSources) out << "| " << what << " | " << n << " |\n";
+    out << "| hand-kept words added (accept list) | " << c.acceptedByHand << " |\n";
+    out << "| source words refused by hand or as names | " << c.refusedByHand << " |\n\n";
+  }
+
+  out << "Inappropriate list, by source (entries as the source holds them; single words are what the game can "
+         "match):\n\n";
   out << "| source | entries | single words kept |\n|---|---|---|\n";
   for (const auto& [name, n] : c.perSource) out << "| " << name << " | " << n.first << " | " << n.second << " |\n";
+  out << "| added by hand (`extra-inappropriate.txt`) | " << c.inappropriateExtra << " | " << c.inappropriateExtra
+      << " |\n";
+  out << "| let through as ordinary words (`allow-inappropriate.txt`) | " << c.inappropriateAllowed << " | - |\n";
+  out << "| let through as identity words (`identity.txt`) | " << c.inappropriateIdentity << " | - |\n";
+  out << "| let through as forms of an allowed or identity word | " << c.inappropriateAllowedForms << " | - |\n";
+  out << "| inflected forms added | " << c.inappropriateInflections << " | " << c.inappropriateInflections
+      << " |\n";
+  out << "| blocked entries under " << t.minInflectedLength << " letters, not inflected | "
+      << c.inappropriateNotInflected << " | - |\n";
+  out << "| **inappropriate list as written** | | " << r.inappropriate.size() << " |\n";
 
   out << "\nDictionary files (first character: words):";
   for (const auto& [first, list] : r.dictionary) out << " " << first << ":" << list.size();
   out << "\n\n### Difficulty curve\n\n";
-  out << "Rank is the position among the common words (1 = most frequent); answers are the common words the main "
-         "word spells, itself excluded.\n\n";
-  out << "| levels | words asked | letters | median rank | highest rank | fewest answers | median answers |\n";
-  out << "|---|---|---|---|---|---|---|\n";
+  out << "Rank is the position among the common words (1 = most frequent); common answers are the common words the "
+         "main word spells, itself excluded; accepted answers are every word the game accepts at the level, by its "
+         "own rules (a dictionary-list entry the main word spells, not the main word, not inappropriate).\n\n";
+  out << "| levels | words asked | letters | median rank | highest rank | fewest common answers | median common "
+         "answers | fewest accepted | median accepted |\n";
+  out << "|---|---|---|---|---|---|---|---|---|\n";
   for (size_t from = 0; from < r.levels.size(); from += 50) {
     size_t to = std::min(r.levels.size(), from + 50);
     std::vector<int> ranks, answers, asked;
-    std::vector<size_t> lengths;
+    std::vector<size_t> lengths, accepted;
     for (size_t i = from; i < to; ++i) {
+      accepted.push_back(r.levels[i].accepted.size());
       ranks.push_back(r.levels[i].rank);
       answers.push_back(r.levels[i].answers);
       asked.push_back(r.levels[i].asked);
@@ -83,11 +222,13 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
         << *std::min_element(lengths.begin(), lengths.end()) << "–" << *std::max_element(lengths.begin(), lengths.end())
         << " (avg " << fixed1(avgLen) << ") | " << median(ranks) << " | "
         << *std::max_element(ranks.begin(), ranks.end()) << " | " << *std::min_element(answers.begin(), answers.end())
-        << " | " << median(answers) << " |\n";
+        << " | " << median(answers) << " | " << *std::min_element(accepted.begin(), accepted.end()) << " | "
+        << median(accepted) << " |\n";
   }
 
   out << "\n### The 20 levels with the fewest answers\n\n";
-  out << "| level | main word | words asked | answers | some answers |\n|---|---|---|---|---|\n";
+  out << "| level | main word | words asked | common answers | accepted answers | some answers |\n"
+         "|---|---|---|---|---|---|\n";
   std::vector<const Level*> order;
   for (const Level& lv : r.levels) order.push_back(&lv);
   std::stable_sort(order.begin(), order.end(), [](const Level* a, const Level* b) {
@@ -96,14 +237,23 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   });
   for (size_t i = 0; i < order.size() && i < 20; ++i) {
     const Level& lv = *order[i];
-    out << "| " << lv.number << " | " << lv.upper << " | " << lv.asked << " | " << lv.answers << " |";
+    out << "| " << lv.number << " | " << lv.upper << " | " << lv.asked << " | " << lv.answers << " | "
+        << lv.accepted.size() << " |";
     for (size_t k = 0; k < lv.sampleAnswers.size(); ++k) out << (k ? ", " : " ") << lv.sampleAnswers[k];
     out << " |\n";
   }
+  rareSection(out, lr);
+  changesSection(out, lr);
   out << "\n";
 }
 
 }  // namespace
+
+Verdict verdictOf(const std::string& word, const std::set<std::string>& inappropriate,
+                  const std::set<std::string>& dictionary) {
+  if (inappropriate.count(word)) return Verdict::Inappropriate;
+  return dictionary.count(word) ? Verdict::Accepted : Verdict::Refused;
+}
 
 std::string renderReport(const std::vector<SourceVersion>& sources, const std::vector<LanguageReport>& languages) {
   std::ostringstream out;
@@ -117,10 +267,14 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
   out << "## Recipe\n\n"
          "1. Inappropriate words: the block lists lower-cased; phrases and entries with other than letters dropped "
          "(the game compares whole typed words); ordinary words the lists over-block let through "
-         "(`allow-inappropriate.txt`); a few missing ones added (`extra-inappropriate.txt`); then the inflected "
-         "forms of what remains added (Portuguese: the dictionary forms of the same headword; English: regular "
-         "inflections found in SCOWL).\n"
-         "2. Dictionary: every letters-only, lower-case form of the source, 3 to 12 letters, not inappropriate.\n"
+         "(`allow-inappropriate.txt`) with their forms, and identity words never blocked (`identity.txt`); the "
+         "missing ones added (`extra-inappropriate.txt`); then the inflected forms of what remains added "
+         "(Portuguese: the dictionary forms of the same headword; English: regular inflections found in SCOWL), "
+         "except for entries too short to inflect and forms of a word let through. The policy heads each hand "
+         "list.\n"
+         "2. Dictionary: every letters-only, lower-case form of the source, 3 to 12 letters, not inappropriate, "
+         "minus the words refused by hand (`refuse.txt`; Portuguese: also lower-cased names, clitic cuts and "
+         "abbreviations), plus the hand-kept words (`accept.txt`).\n"
          "3. Common words: the frequency list in its order, kept to dictionary words, without names (unless they "
          "are ordinary words too) and subtitle artefacts or interjections (`not-common.txt`).\n"
          "4. Main-word candidates: base forms (Portuguese headwords, or the singular where the dictionary lists only "
@@ -135,6 +289,7 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "6. Dictionary lists: pruned to the words some main word (other than the word itself) spells; one file per "
          "first character of the unpruned dictionary, empty when nothing is left.\n\n";
   for (const LanguageReport& lr : languages) languageSection(out, lr);
+  if (languages.size() == 2) policySection(out, languages[0], languages[1]);
   return out.str();
 }
 

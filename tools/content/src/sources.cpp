@@ -1,7 +1,9 @@
 // sources.cpp: reading the Portuguese and English acceptance dictionaries.
 #include "sources.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -26,13 +28,52 @@ bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The word with its accents taken off (café: cafe); the word itself when it
+// has none or when a letter does not come apart into a plain one.
+std::string withoutAccents(const std::string& word) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) throw std::runtime_error("no NFD normaliser");
+  const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString::fromUTF8(word), status);
+  if (U_FAILURE(status)) throw std::runtime_error("cannot normalise " + word);
+  icu::UnicodeString plain;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) plain.append(c);
+    i += U16_LENGTH(c);
+  }
+  std::string out;
+  plain.toUTF8String(out);
+  return out;
+}
+
+bool isVowel(char32_t c) { return std::u32string_view(U"aeiouyáàâãéêíóôõúü").find(c) != std::u32string_view::npos; }
+
 }  // namespace
+
+bool looksLikeAbbreviation(const std::string& stem) {
+  const std::u32string w = decodeUtf8(stem);
+  if (w.empty() || std::none_of(w.begin(), w.end(), isVowel)) return true;
+  if (w.size() > 4) return false;
+  // Two consonants can open a word only as these pairs do.
+  static const std::u32string_view kOnsets[] = {U"bl", U"br", U"cl", U"cr", U"dr", U"fl", U"fr", U"gl", U"gr",
+                                                U"pl", U"pr", U"tr", U"vr", U"ch", U"lh", U"nh", U"gn", U"pn",
+                                                U"ps", U"pt", U"mn", U"sh", U"th", U"ph", U"wh", U"cz", U"ts"};
+  if (w.size() >= 2 && !isVowel(w[0]) && !isVowel(w[1]) &&
+      std::none_of(std::begin(kOnsets), std::end(kOnsets),
+                   [&](std::u32string_view o) { return w.compare(0, 2, o) == 0; }))
+    return true;
+  // A word may end in one consonant, or in a consonant and the s of a plural.
+  if (w.size() >= 2 && !isVowel(w.back()) && !isVowel(w[w.size() - 2]) && w.back() != U's') return true;
+  return false;
+}
 
 HunspellDictionary::HunspellDictionary(const std::string& affText, const std::string& dicText,
                                        const std::set<std::string>& keepAnyway)
     : rules_(AffixRules::parse(affText)), entries_(parseDic(dicText)) {
   std::set<std::string> forbidden;
-  std::vector<std::u32string> out;
+  std::vector<std::u32string> out, cuts;
+  std::vector<std::string> cutForms;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const DicEntry& e = entries_[i];
     const std::string head = encodeUtf8(e.word);
@@ -43,6 +84,10 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
       continue;
     }
     if (!lowerLetters(e.word)) continue;
+    if (looksLikeAbbreviation(head)) {
+      abbreviations_.push_back(head);
+      continue;
+    }
     byHeadword_.emplace(head, i);
     if (keep) {
       kept_.insert(i);
@@ -51,12 +96,21 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
       headwords_.insert(head);
     }
     out.clear();
-    rules_.expand(e, out, /*withPrefixes=*/true, keep);
+    cuts.clear();
+    rules_.expand(e, out, /*withPrefixes=*/true, keep, &cuts);
     for (const std::u32string& f : out)
       if (lowerLetters(f)) forms_.push_back(encodeUtf8(f));
+    for (const std::u32string& f : cuts)
+      if (lowerLetters(f)) cutForms.push_back(encodeUtf8(f));
   }
   std::sort(forms_.begin(), forms_.end(), std::less<std::string>());
   forms_.erase(std::unique(forms_.begin(), forms_.end()), forms_.end());
+  // A cut form stays only where some other rule makes the same word (está
+  // is also a form of estar of its own).
+  std::sort(cutForms.begin(), cutForms.end(), std::less<std::string>());
+  cutForms.erase(std::unique(cutForms.begin(), cutForms.end()), cutForms.end());
+  for (const std::string& f : cutForms)
+    if (!std::binary_search(forms_.begin(), forms_.end(), f)) ++cliticCuts_;
   std::erase_if(forms_, [&](const std::string& f) { return forbidden.count(f) != 0; });
   for (const std::string& f : forbidden) headwords_.erase(f);
 }
@@ -88,22 +142,31 @@ ScowlDictionary::ScowlDictionary(const std::filesystem::path& dir, const std::ve
       for (const std::string& line : readLines(path)) {
         const std::u32string w = decodeUtf8(line);
         if (!lowerLetters(w)) continue;
-        wide_.insert(line);
-        if (size <= maxSize) size_.emplace(line, size);  // sizes ascend, so the first is the smallest
+        // Sizes ascend, so the first size a word is seen at is its smallest.
+        size_.emplace(line, size);
+        const std::string plain = withoutAccents(line);
+        if (plain != line && size_.emplace(plain, size).second && size <= maxSize) ++accentStripped_;
       }
     }
   }
   if (size_.empty()) throw std::runtime_error("no SCOWL word lists under " + dir.string());
-  for (const auto& [w, s] : size_) forms_.push_back(w);
+  maxSize_ = maxSize;
+  for (const auto& [w, s] : size_)
+    if (s <= maxSize) forms_.push_back(w);
 }
 
 int ScowlDictionary::sizeOf(const std::string& word) const {
+  const int size = smallestSize(word);
+  return size <= maxSize_ ? size : 0;
+}
+
+int ScowlDictionary::smallestSize(const std::string& word) const {
   auto it = size_.find(word);
   return it == size_.end() ? 0 : it->second;
 }
 
 bool ScowlDictionary::isRegularInflection(const std::string& w) const {
-  auto listed = [&](const std::string& base) { return base.size() >= 3 && size_.count(base) != 0; };
+  auto listed = [&](const std::string& base) { return base.size() >= 3 && sizeOf(base) != 0; };
   auto cut = [&](size_t n) { return w.substr(0, w.size() - n); };
   if (endsWith(w, "ies") && listed(cut(3) + "y")) return true;
   if (endsWith(w, "es") && listed(cut(2))) return true;
@@ -147,7 +210,7 @@ std::vector<std::string> ScowlDictionary::inflectionsOf(const std::string& w) co
   }
   std::vector<std::string> out;
   for (const std::string& t : tries)
-    if (wide_.count(t)) out.push_back(t);
+    if (size_.count(t)) out.push_back(t);
   std::sort(out.begin(), out.end(), std::less<std::string>());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;

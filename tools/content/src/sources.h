@@ -33,6 +33,12 @@ class HunspellDictionary {
   size_t entryCount() const { return entries_.size(); }
   size_t rejectedEntries() const { return rejected_; }
   size_t keptAnyway() const { return keptAnyway_; }
+  // Forms that exist only cut before a hyphenated pronoun (levá of levá-lo,
+  // ficamo of ficamo-nos), left out of forms().
+  size_t cliticCuts() const { return cliticCuts_; }
+  // Lower-case stems that are abbreviations or symbols (abr, atm, csi),
+  // left out with their forms.
+  const std::vector<std::string>& abbreviations() const { return abbreviations_; }
 
  private:
   AffixRules rules_;
@@ -43,13 +49,22 @@ class HunspellDictionary {
   std::set<size_t> kept_;  // entries expanded despite the not-to-suggest mark
   size_t rejected_ = 0;
   size_t keptAnyway_ = 0;
+  size_t cliticCuts_ = 0;
+  std::vector<std::string> abbreviations_;
 };
+
+// A short lower-case stem no Portuguese word could be: no vowel, a start or
+// an end the language never has (abr, atm, csi, sta). Loanwords that break
+// these rules (kit, pop) come back through the hand-kept loanword list.
+bool looksLikeAbbreviation(const std::string& stem);
 
 // English from SCOWL's word lists by category and size.
 class ScowlDictionary {
  public:
   // Reads "<category>.<size>" for every size up to maxSize in acceptance,
-  // and up to inflectionSize to recognise inflected forms.
+  // and up to inflectionSize to recognise inflected forms and to tell how
+  // rare a word is. An entry with accents (café) is accepted with them
+  // and, since players type plain letters, without them too (cafe).
   ScowlDictionary(const std::filesystem::path& dir, const std::vector<std::string>& categories, int maxSize,
                   int inflectionSize);
 
@@ -57,6 +72,10 @@ class ScowlDictionary {
   const std::vector<std::string>& forms() const { return forms_; }
   // Smallest size list holding the word; 0 when not in the acceptance lists.
   int sizeOf(const std::string& word) const;
+  // Smallest size list holding the word among every list read; 0 when none.
+  int smallestSize(const std::string& word) const;
+  // Plain-letter forms added for accented entries.
+  size_t accentStripped() const { return accentStripped_; }
   // True for a regular plural (-s, -es, -ies), past form (-ed, -d, -ied,
   // doubled consonant) or -ing form of another listed word.
   bool isRegularInflection(const std::string& word) const;
@@ -65,8 +84,9 @@ class ScowlDictionary {
   const std::vector<std::string>& filesRead() const { return files_; }
 
  private:
-  std::map<std::string, int> size_;
-  std::set<std::string> wide_;
+  std::map<std::string, int> size_;  // every word read, smallest size
+  int maxSize_ = 0;
+  size_t accentStripped_ = 0;
   std::vector<std::string> forms_;
   std::vector<std::string> files_;
 };
