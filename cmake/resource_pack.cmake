@@ -15,7 +15,7 @@ get_filename_component(LUMENO_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../resources A
 # of the game's texts is here.
 set(LUMENO_FONT_UNICODES
   U+0020-007E U+00A0-017F U+2010-2027 U+2030-203A U+20AC U+2122 U+2190-2193
-  U+2212 U+2630 U+2713-2717 U+2B07 U+FFFD)
+  U+2212 U+232B U+2630 U+2713-2717 U+2B07 U+FFFD)
 # Clips long enough that Ogg pays; the shortest stay WAVE, smaller than an Ogg header.
 set(LUMENO_OGG_CLIPS music/level music/win sound/right sound/wrong sound/inappropriate
   sound/already_found)

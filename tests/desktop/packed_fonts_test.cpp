@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -51,12 +52,19 @@ class PackedFonts : public ::testing::Test {
   std::vector<TTF_Font*> fonts_;
 };
 
-// Every character of the files below dir whose name ends in one of exts.
+// Every character of the files below dir whose name ends in one of exts, and
+// in C++ sources the characters written as \uXXXX escapes too.
 void collectCharacters(const fs::path& dir, const std::set<std::string>& exts, std::set<char32_t>& out) {
+  static const std::regex escape(R"(\\u([0-9A-Fa-f]{4}))");
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     if (!entry.is_regular_file() || !exts.count(entry.path().extension().string())) continue;
-    for (char16_t c : platform::utf8ToUtf16Lossy(testing::readBytes(entry.path())))
+    std::string bytes = testing::readBytes(entry.path());
+    for (char16_t c : platform::utf8ToUtf16Lossy(bytes))
       if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) out.insert(c);
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), escape), end; it != end; ++it) {
+      auto c = static_cast<char32_t>(std::stoul((*it)[1].str(), nullptr, 16));
+      if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) out.insert(c);
+    }
   }
 }
 
