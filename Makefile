@@ -73,4 +73,5 @@ web:
 
 web-test: web
 	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
-	cd tests/web && LUMENO_WEB_SITE=$(abspath $(WEB_OUT))/site LUMENO_WEB_SHOTS=$(abspath $(WEB_OUT))/shots npm test
+	cd tests/web && LUMENO_WEB_SITE=$(abspath $(WEB_OUT))/site LUMENO_WEB_SHOTS=$(abspath $(WEB_OUT))/shots \
+	  LUMENO_WEB_SITE_FILES=$(abspath $(WEB_OUT))/app/site-files.txt npm test

@@ -38,6 +38,17 @@ export async function launch(serving = {}) {
   };
 }
 
+// The site's files that context's pages request from now on, by name in the site.
+export function siteRequests(context, url) {
+  const names = new Set();
+  const origin = new URL(url).origin;
+  context.on("request", (r) => {
+    const at = new URL(r.url());
+    if (at.origin === origin) names.add(at.pathname === "/" ? "index.html" : at.pathname.slice(1));
+  });
+  return names;
+}
+
 // A page with the game loaded and drawn once; errors of the page fail the test.
 export async function openGame(context, url) {
   const page = await context.newPage();

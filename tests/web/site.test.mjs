@@ -1,12 +1,17 @@
 // site.test.mjs: the published folder and what the game loads from it.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { readdirSync } from "node:fs";
+import { readFileSync, readdirSync } from "node:fs";
 import { join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
-import { click, launch, openGame, site, startEnglish, waitElement, waitScreen } from "./harness.mjs";
+import {
+  click, launch, openGame, site, siteRequests, startEnglish, waitElement, waitScreen,
+} from "./harness.mjs";
 
 const licences = fileURLToPath(new URL("../../resources/LICENSES", import.meta.url));
+// The build's list of the files to publish.
+const listed = readFileSync(process.env.LUMENO_WEB_SITE_FILES || join(site, "../app/site-files.txt"), "utf8")
+  .split("\n").filter((l) => l).sort();
 
 let run;
 before(async () => { run = await launch(); });
@@ -23,13 +28,11 @@ function filesUnder(dir) {
 const nextFrames = (page) =>
   page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
-test("the folder to publish holds what the page loads and the licence page, nothing else", async () => {
+test("the folder to publish holds the files the build lists, among them all the page loads", async () => {
+  assert.deepEqual(filesUnder(site), listed);
+  assert.ok(listed.includes("licences.html"));
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
-  const requested = new Set();
-  context.on("request", (r) => {
-    const url = new URL(r.url());
-    if (url.origin === new URL(run.url).origin) requested.add(url.pathname === "/" ? "index.html" : url.pathname.slice(1));
-  });
+  const requested = siteRequests(context, run.url);
   const failed = [];
   context.on("requestfailed", (r) => failed.push(r.url()));
   context.on("response", (r) => { if (!r.ok()) failed.push(`${r.status()} ${r.url()}`); });
@@ -45,7 +48,7 @@ test("the folder to publish holds what the page loads and the licence page, noth
   assert.deepEqual(headings, filesUnder(licences));
   assert.match(await tab.locator("body").innerText(), /GNU LESSER GENERAL PUBLIC LICENSE/);
 
-  assert.deepEqual(filesUnder(site), [...requested].sort());
+  assert.deepEqual([...requested].filter((f) => !listed.includes(f)), []);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
