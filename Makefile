@@ -89,8 +89,8 @@ deb:
 clean:
 	rm -rf build build-web
 
-# The web build: build-web/index.html and what it loads. The SDL libraries are
-# built once into build-web/deps and kept.
+# The web build: build-web/site/ is the folder to publish (index.html and what
+# it loads). The SDL libraries are built once into build-web/deps and kept.
 WEB_OUT ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
@@ -98,9 +98,10 @@ web:
 	scripts/install-web-deps
 	scripts/build-web-deps $(WEB_OUT)
 	$(WEB_ENV) emcmake cmake -G Ninja -S src/web -B $(WEB_OUT)/app \
-	  -DLUMENO_WEB_DEPS=$(abspath $(WEB_OUT))/deps -DLUMENO_SITE=$(abspath $(WEB_OUT)) >/dev/null
+	  -DLUMENO_WEB_DEPS=$(abspath $(WEB_OUT))/deps -DLUMENO_SITE=$(abspath $(WEB_OUT))/site >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_OUT)/app -j $(JOBS)
 
 web-test: web
 	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
-	cd tests/web && LUMENO_WEB_SITE=$(abspath $(WEB_OUT)) npm test
+	cd tests/web && LUMENO_WEB_SITE=$(abspath $(WEB_OUT))/site LUMENO_WEB_SHOTS=$(abspath $(WEB_OUT))/shots \
+	  LUMENO_WEB_SITE_FILES=$(abspath $(WEB_OUT))/app/site-files.txt npm test

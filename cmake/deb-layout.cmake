@@ -27,3 +27,5 @@ if(NOT EXISTS "${CPACK_LUMENO_CHANGELOG}")
   message(FATAL_ERROR "deb-layout: no ${CPACK_LUMENO_CHANGELOG} (gzip missing at configure time?)")
 endif()
 file(COPY ${CPACK_LUMENO_CHANGELOG} DESTINATION ${usr}/share/doc/lumeno)
+# Debian keeps every licence in the one copyright file, which quotes these texts.
+file(REMOVE_RECURSE ${usr}/share/doc/lumeno/licences)

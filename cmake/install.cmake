@@ -24,16 +24,19 @@ if(CMAKE_SCRIPT_MODE_FILE)
       file(REMOVE "${file}")
     endif()
   endforeach()
-  # The game's own share folder goes once empty; the shared ones (icons, man,
-  # applications) belong to everyone and stay.
+  # The game's own folders (share/lumeno, share/doc/lumeno and the folders in
+  # them) go once empty; the shared ones (icons, man, applications) belong to
+  # everyone and stay.
   foreach(file IN LISTS installed)
-    if(file MATCHES "/lumeno/[^/]+$")
-      get_filename_component(folder "${file}" DIRECTORY)
+    get_filename_component(folder "${file}" DIRECTORY)
+    while(folder MATCHES "/share/(doc/)?lumeno(/.*)?$")
       file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
-      if(IS_DIRECTORY "${folder}" AND NOT left)
-        file(REMOVE_RECURSE "${folder}")
+      if(NOT IS_DIRECTORY "${folder}" OR left)
+        break()
       endif()
-    endif()
+      file(REMOVE_RECURSE "${folder}")
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
   endforeach()
   return()
 endif()
@@ -97,6 +100,8 @@ if(TARGET lumeno-save)
   install(TARGETS lumeno-save RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${LUMENO_PACK} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumeno)
+# The licences of the word lists, fonts and sounds, beside the game rather than in its pack.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/LICENSES/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/licences)
 
 install(FILES ${LUMENO_DATA}/${LUMENO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LUMENO_GENERATED}/${LUMENO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -52,6 +52,13 @@ var Module = {
             controller.enqueue(step.value);
           });
         },
+        // The wasm compiler may stop reading once it has every section;
+        // reading on to the end lets the download finish instead of aborting.
+        cancel: function () {
+          (function drain() {
+            return reader.read().then(function (step) { if (!step.done) return drain(); });
+          })();
+        },
       });
       return new Response(body, { headers: response.headers });
     });

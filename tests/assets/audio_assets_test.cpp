@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "assets/asset_files.h"
+#include "platform/resource_pack.h"
 
 #if defined(LUMENO_WITH_SDL)
 #include <SDL.h>
@@ -262,6 +264,42 @@ TEST(AudioAssets, SdlMixerDecodesEveryClip) {
     EXPECT_NEAR(chunk->alen / bytesPerSecond, w.seconds(), 0.01 * w.seconds() + 0.002);
     Mix_FreeChunk(chunk);
   }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The built pack carries the music and the longer clips as Ogg Vorbis; what
+// SDL_mixer decodes from it is the committed clip: as long, and as loud.
+TEST(AudioAssets, ThePackedClipsDecodeToTheCommittedOnes) {
+  std::string error;
+  auto pack = platform::ResourcePack::open(LUMENO_PACK_FILE, error);
+  ASSERT_TRUE(pack) << error;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  // Mono 16-bit at the clips' own rate, so samples compare one to one.
+  ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+  std::size_t packedBytes = 0, wavBytes = 0;
+  for (const Clip& c : kClips) {
+    SCOPED_TRACE(c.name);
+    Wav w = load(c);
+    ASSERT_EQ(w.error, "");
+    auto bytes = pack->find(c.name);
+    ASSERT_TRUE(bytes);
+    packedBytes += bytes->size();
+    wavBytes += readBytes(fileOf(c)).size();
+    if (std::string(c.name).rfind("music/", 0) == 0) EXPECT_EQ(bytes->substr(0, 4), "OggS");
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    std::vector<std::int16_t> decoded(chunk->alen / 2);
+    std::memcpy(decoded.data(), chunk->abuf, decoded.size() * 2);
+    Mix_FreeChunk(chunk);
+    EXPECT_NEAR(static_cast<double>(decoded.size()), static_cast<double>(w.samples.size()),
+                0.002 * 22050);
+    const double want = rms(w.samples, 0, w.samples.size());
+    EXPECT_NEAR(rms(decoded, 0, decoded.size()), want, 0.15 * want);
+  }
+  EXPECT_LT(packedBytes, wavBytes / 4) << "the pack holds the clips uncompressed";
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

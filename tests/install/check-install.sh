@@ -48,6 +48,8 @@ cat >"$tmp/expected" <<EOF
 /usr/share/man/man6/lumeno.6
 /usr/share/metainfo/$id.metainfo.xml
 EOF
+(cd "$source/resources/LICENSES" && find . -type f | sed 's|^\.|/usr/share/doc/lumeno/licences|') >>"$tmp/expected"
+LC_ALL=C sort -o "$tmp/expected" "$tmp/expected"
 (cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||' | LC_ALL=C sort) >"$tmp/actual"
 diff -u "$tmp/expected" "$tmp/actual" >&2 || fail "installed files differ from the list above"
 
@@ -140,6 +142,7 @@ DESTDIR=$root cmake -DLUMENO_MANIFEST="$build/install_manifest.txt" -P "$source/
 left=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||')
 [[ -z $left ]] || fail "files left after uninstalling: $left"
 [[ ! -e $usr/share/lumeno ]] || fail "share/lumeno is left after uninstalling"
+[[ ! -e $usr/share/doc/lumeno ]] || fail "share/doc/lumeno is left after uninstalling"
 
 if ((failures)); then
   echo "check-install: $failures failure(s)" >&2

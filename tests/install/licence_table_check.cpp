@@ -195,7 +195,7 @@ TEST_F(InstalledTree, LicenceNamesAgreeAcrossMetainfoCopyrightAndWebPage) {
   withoutMetadata.erase("CC0-1.0");  // the metainfo's own, not the project's
   EXPECT_EQ(withoutMetadata, project);
 
-  const std::string page = readText(kSource / "web/licences.html");
+  const std::string page = readText(kSource / "web/licences-intro.html");
   for (const std::string& id : project) EXPECT_NE(page.find(id), std::string::npos) << "licences.html lacks " << id;
 }
 

@@ -3,25 +3,14 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { tmpdir } from "node:os";
 import {
-  centre, click, launch, openGame, readSave, shots, shown, state, tap, waitElement, waitSaved,
-  waitScreen,
+  centre, click, launch, openGame, readSave, shots, shown, startEnglish, state, tap, waitElement,
+  waitSaved, waitScreen,
 } from "./harness.mjs";
 
 let run;
 before(async () => { run = await launch(); });
 after(async () => { await run.close(); });
-
-// A new player on a desktop browser picks English and the night theme.
-async function startEnglish(page) {
-  await waitScreen(page, "EscolhaOIdioma");
-  await click(page, "English");
-  await waitElement(page, "buttonNight");
-  await click(page, "buttonNight");
-  await waitScreen(page, "English");
-  await waitElement(page, "TextGeral", "level:1");
-}
 
 test("a level is won by typing; the next-level and free-spin screens follow; a reload keeps it", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
@@ -78,7 +67,7 @@ test("a level is won by typing; the next-level and free-spin screens follow; a r
   await waitSaved(page);
   const before = await readSave(page, "FileDataEnglish.dat");
   assert.ok(before && before.length > 0);
-  writeFileSync(join(tmpdir(), "lumeno-web-level2.dat"), Buffer.from(before));
+  writeFileSync(join(run.scratch, "lumeno-web-level2.dat"), Buffer.from(before));
 
   // Closing the tab and coming back: the saves come from IndexedDB, byte for byte.
   await page.close();
@@ -218,17 +207,17 @@ test("saves download from the menu and upload into another browser", async () =>
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 }, acceptDownloads: true });
   const page = await openGame(context, run.url);
   // Another player's level-2 file, as the first test kept it.
-  const file = join(tmpdir(), "lumeno-web-level2.dat");
+  const file = join(run.scratch, "lumeno-web-level2.dat");
   const bytes = Array.from(readFileSync(file));
-  const wrong = join(tmpdir(), "notes.txt");
+  const wrong = join(run.scratch, "notes.txt");
   writeFileSync(wrong, "x");
   await page.click("#menu-button");
   await page.setInputFiles("#upload-files", wrong);
   await page.waitForFunction(() => document.getElementById("menu-note").textContent.length > 0);
   assert.equal(await readSave(page, "notes.txt"), null);
 
-  const copy = join(tmpdir(), "upload", "FileDataEnglish.dat");
-  mkdirSync(join(tmpdir(), "upload"), { recursive: true });
+  const copy = join(run.scratch, "upload", "FileDataEnglish.dat");
+  mkdirSync(join(run.scratch, "upload"), { recursive: true });
   writeFileSync(copy, Buffer.from(bytes));
   const reloaded = page.waitForEvent("load");
   await page.setInputFiles("#upload-files", copy);
@@ -245,7 +234,7 @@ test("saves download from the menu and upload into another browser", async () =>
     page.click('.save-download[data-file="FileDataEnglish.dat"]'),
   ]);
   assert.equal(download.suggestedFilename(), "FileDataEnglish.dat");
-  const saved = join(tmpdir(), "lumeno-web-download.dat");
+  const saved = join(run.scratch, "lumeno-web-download.dat");
   await download.saveAs(saved);
   assert.deepEqual(Array.from(readFileSync(saved)), await readSave(page, "FileDataEnglish.dat"));
   assert.deepEqual(page.errors, []);

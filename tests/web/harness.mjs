@@ -1,19 +1,24 @@
 // harness.mjs: the built site served locally and Debian's Chromium driving it.
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const site = resolve(process.env.LUMENO_WEB_SITE || join(here, "../../build-web"));
-export const shots = join(site, "shots");
+export const site = resolve(process.env.LUMENO_WEB_SITE || join(here, "../../build-web/site"));
+// Screenshots beside the published folder, never in it.
+export const shots = resolve(process.env.LUMENO_WEB_SHOTS || join(site, "../shots"));
 mkdirSync(shots, { recursive: true });
 
 // Never a downloaded browser: the system's Chromium, headless. As root it
 // cannot sandbox itself; Playwright then passes --no-sandbox on its own.
-export async function launch() {
-  const server = await serve(site);
+// scratch is a folder of this run's own for the files a test writes; serving
+// options go to serve().
+export async function launch(serving = {}) {
+  const server = await serve(site, serving);
+  const scratch = mkdtempSync(join(tmpdir(), "lumeno-web-"));
   const browser = await chromium.launch({
     executablePath: process.env.LUMENO_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -25,11 +30,24 @@ export async function launch() {
     url: server.url,
     replace: server.replace,
     browser,
+    scratch,
     async close() {
       await browser.close();
       await server.close();
+      rmSync(scratch, { recursive: true, force: true });
     },
   };
+}
+
+// The site's files that context's pages request from now on, by name in the site.
+export function siteRequests(context, url) {
+  const names = new Set();
+  const origin = new URL(url).origin;
+  context.on("request", (r) => {
+    const at = new URL(r.url());
+    if (at.origin === origin) names.add(at.pathname === "/" ? "index.html" : at.pathname.slice(1));
+  });
+  return names;
 }
 
 // A page with the game loaded and drawn once; errors of the page fail the test.
@@ -60,6 +78,16 @@ export async function waitElement(page, name, text) {
     [name, text],
   );
   return handle.jsonValue();
+}
+
+// A new player on a desktop browser picks English and the night theme.
+export async function startEnglish(page) {
+  await waitScreen(page, "EscolhaOIdioma");
+  await click(page, "English");
+  await waitElement(page, "buttonNight");
+  await click(page, "buttonNight");
+  await waitScreen(page, "English");
+  await waitElement(page, "TextGeral", "level:1");
 }
 
 export async function shown(page, name) {

@@ -1,4 +1,8 @@
 // lumeno-pack: packs resources/ into the one read-only resource pack.
+//   lumeno-pack RESOURCES_DIR OUT.pack [REPLACEMENTS_DIR]
+// A file under REPLACEMENTS_DIR takes the place of the resource that packs
+// under the same name: the build's lighter forms (fonts cut down to the
+// characters the game shows, Ogg music) replace the committed originals.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +15,16 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: lumeno-pack RESOURCES_DIR OUT.pack\n");
-    return 2;
-  }
-  fs::path root = argv[1];
-  std::map<std::string, std::string> entries;
+namespace {
+
+struct Entries {
+  std::map<std::string, std::string> bytes;
   std::map<std::string, std::string> sourceOf;
+};
+
+// Reads every resource under root; false (after saying why) on a read error or
+// two files that pack under one name.
+bool readTree(const fs::path& root, Entries& own) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
     if (!it->is_regular_file()) continue;
@@ -26,26 +32,52 @@ int main(int argc, char** argv) {
     // Notes beside the data (licences, reports) are not game resources.
     if (rel.rfind("LICENSES/", 0) == 0 || it->path().extension() == ".md") continue;
     std::string name = lumeno::platform::packNameFor(rel);
-    if (sourceOf.count(name)) {
-      std::fprintf(stderr, "lumeno-pack: %s and %s both pack as %s\n", sourceOf[name].c_str(),
+    if (own.sourceOf.count(name)) {
+      std::fprintf(stderr, "lumeno-pack: %s and %s both pack as %s\n", own.sourceOf[name].c_str(),
                    rel.c_str(), name.c_str());
-      return 1;
+      return false;
     }
     std::ifstream in(it->path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (!in.good() && !in.eof()) {
       std::fprintf(stderr, "lumeno-pack: cannot read %s\n", it->path().c_str());
-      return 1;
+      return false;
     }
-    sourceOf[name] = rel;
-    entries[name] = bytes.str();
+    own.sourceOf[name] = rel;
+    own.bytes[name] = bytes.str();
   }
   if (ec) {
     std::fprintf(stderr, "lumeno-pack: cannot walk %s: %s\n", root.c_str(), ec.message().c_str());
-    return 1;
+    return false;
   }
-  std::string error = lumeno::platform::writeFileAtomic(argv[2], lumeno::platform::ResourcePack::build(entries));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: lumeno-pack RESOURCES_DIR OUT.pack [REPLACEMENTS_DIR]\n");
+    return 2;
+  }
+  Entries entries;
+  if (!readTree(argv[1], entries)) return 1;
+  if (argc == 4) {
+    Entries replacements;
+    if (!readTree(argv[3], replacements)) return 1;
+    for (auto& [name, bytes] : replacements.bytes) {
+      // A replacement for nothing is a misspelt name, not a new resource.
+      if (!entries.bytes.count(name)) {
+        std::fprintf(stderr, "lumeno-pack: %s replaces no resource of %s\n",
+                     replacements.sourceOf[name].c_str(), argv[1]);
+        return 1;
+      }
+      entries.bytes[name] = std::move(bytes);
+    }
+  }
+  std::string error =
+      lumeno::platform::writeFileAtomic(argv[2], lumeno::platform::ResourcePack::build(entries.bytes));
   if (!error.empty()) {
     std::fprintf(stderr, "lumeno-pack: %s: %s\n", argv[2], error.c_str());
     return 1;

@@ -1,0 +1,32 @@
+# Writes the web build's licence page: the summary in INTRO, then the code's
+# licence and every file of resources/LICENSES as text on one page, beside
+# index.html, so the runtime pack carries none of it.
+#   cmake -DLICENSES=resources/LICENSES -DCODE_LICENSE=LICENSE -DINTRO=web/licences-intro.html
+#         -DOUT=site/licences.html -P licence_page.cmake
+file(GLOB_RECURSE files RELATIVE ${LICENSES} ${LICENSES}/*)
+list(SORT files)
+file(READ ${INTRO} intro)
+set(html "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n")
+string(APPEND html "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n")
+string(APPEND html "<title>Lumeno: licences</title>\n")
+string(APPEND html "<style>body{font-family:sans-serif;margin:1em;max-width:50em}pre{white-space:pre-wrap}</style>\n")
+string(APPEND html "</head>\n<body>\n<h1>Lumeno: licences</h1>\n")
+string(APPEND html "${intro}<ul>\n<li><a href=\"#LICENSE\">LICENSE</a></li>\n")
+foreach(f ${files})
+  string(MAKE_C_IDENTIFIER "${f}" id)
+  string(APPEND html "<li><a href=\"#${id}\">${f}</a></li>\n")
+endforeach()
+string(APPEND html "</ul>\n")
+file(READ ${CODE_LICENSE} code)
+string(APPEND html "<h2 id=\"LICENSE\">LICENSE</h2>\n<pre>${code}</pre>\n")
+foreach(f ${files})
+  file(READ ${LICENSES}/${f} text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(MAKE_C_IDENTIFIER "${f}" id)
+  string(APPEND html "<h2 id=\"${id}\">${f}</h2>\n<pre>${text}</pre>\n")
+endforeach()
+string(APPEND html "</body>\n</html>\n")
+file(WRITE ${OUT}.tmp "${html}")
+file(RENAME ${OUT}.tmp ${OUT})
