@@ -121,10 +121,10 @@ int main(int argc, char** argv) {
         reportBusy(platform::folderBusyMessage(folder), options.screenshot.empty() && !options.text);
         return 1;
       }
-      if (taken != platform::FolderLock::Result::Held) {
-        std::fprintf(stderr, "lumeno: %s\n", error.c_str());
-        return 1;
-      }
+      // A folder the game cannot even make a lock file in cannot take its
+      // saves either; the game plays on from memory, as it does there.
+      if (taken != platform::FolderLock::Result::Held)
+        std::fprintf(stderr, "lumeno: %s; playing on without the lock\n", error.c_str());
     }
     desktop::RunContext context{options, *pack, folder};
     if (!options.screenshot.empty()) return desktop::runScreenshot(context);

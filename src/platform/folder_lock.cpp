@@ -31,9 +31,11 @@ FolderLock::Result FolderLock::acquire(const std::string& folder, Create create,
   release();
   const std::string path = folder + kLockFile;
   // No link followed and no blocking open: the lock file is ours or nothing.
-  int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (create == Create::Yes) flags |= O_CREAT;
-  int fd = ::open(path.c_str(), flags, 0644);
+  // Read-only is enough for flock, and works in a folder the game may not write to.
+  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), create == Create::Yes ? flags | O_CREAT : flags, 0644);
+  if (fd < 0 && create == Create::Yes && (errno == EACCES || errno == EROFS || errno == EPERM))
+    fd = ::open(path.c_str(), flags);  // a lock file made when the folder was writable
   if (fd < 0) {
     if (create == Create::No && errno == ENOENT) return Result::NoLock;
     why = "cannot open the lock file " + path + ": " + std::strerror(errno);

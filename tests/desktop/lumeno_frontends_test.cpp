@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,24 @@ TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
 #ifdef LUMENO_SAVE_TOOL
   EXPECT_EQ(std::system((tool + " write Ad " + save + " ad=9").c_str()), 0);
 #endif
+}
+
+// A data folder the player may not write to: no lock file can be made there,
+// nor any save, and the game plays on from memory all the same.
+TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysWithoutTheLock) {
+  const std::string readOnly = folder_ + "/read-only";
+  ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  std::ofstream(folder_ + "/in.txt") << "1\n";
+  // Root writes anywhere, so as root the game runs as an ordinary user.
+  const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string command = user + LUMENO_EXE + " --pack " + pack_ + " --data-dir " + readOnly + " --text <" +
+                              folder_ + "/in.txt >/dev/null 2>" + folder_ + "/err.txt";
+  int rc = std::system(command.c_str());
+  const std::string err = slurp(folder_ + "/err.txt");
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc << ": " << err;
+  EXPECT_NE(err.find("playing on without the lock"), std::string::npos) << err;
+  EXPECT_FALSE(platform::fileExists(readOnly + platform::kLockFile));
 }
 
 // Any write error, a full disk or a device, fails the screenshot: exit 1, a
