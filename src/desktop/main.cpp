@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
     // One game per data folder; a screenshot without --data-dir plays in a
     // folder of its own.
     platform::FolderLock lock;
+    struct ForgetLock {
+      ~ForgetLock() { platform::setFolderRemadeHandler(nullptr); }
+    } forgetLock;  // before the lock goes
     if (options.screenshot.empty() || !options.dataDir.empty()) {
       auto taken = lock.acquire(folder, platform::FolderLock::Create::Yes, error);
       if (taken == platform::FolderLock::Result::Busy) {
@@ -125,6 +128,11 @@ int main(int argc, char** argv) {
       // saves either; the game plays on from memory, as it does there.
       if (taken != platform::FolderLock::Result::Held)
         std::fprintf(stderr, "lumeno: %s; playing on without the lock\n", error.c_str());
+      // A folder removed while playing and made again gets its lock again.
+      platform::setFolderRemadeHandler([&lock, folder](const std::string& made) {
+        std::string why;
+        if (made == folder) lock.acquire(folder, platform::FolderLock::Create::Yes, why);
+      });
     }
     desktop::RunContext context{options, *pack, folder};
     if (!options.screenshot.empty()) return desktop::runScreenshot(context);

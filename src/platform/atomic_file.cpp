@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 
 std::string lastError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+std::function<void(const std::string&)>& folderRemade() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
 std::string randomSuffix() {
   std::random_device device;
   std::uint64_t value = (std::uint64_t{device()} << 32) ^ device();
@@ -102,7 +107,12 @@ std::string writeSaveFile(const std::string& path, const std::vector<std::uint8_
   if (fs::exists(folder, ec) || ec) return why;
   if (!fs::create_directories(folder, ec) || ec) return why;
   if (log) log("data folder " + folder + " was missing; made it again");
+  if (folderRemade()) folderRemade()(folder);
   return writeFileAtomic(path, bytes);
+}
+
+void setFolderRemadeHandler(std::function<void(const std::string& folder)> handler) {
+  folderRemade() = std::move(handler);
 }
 
 std::string writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -28,6 +28,9 @@ std::string writeFileAtomic(const std::string& path, const std::vector<std::uint
 // the write is tried once more.
 std::string writeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                           const std::function<void(const std::string&)>& log);
+// Runs with the folder each time writeSaveFile has made one again, before the
+// write is retried: the game takes its folder lock there again. One per process.
+void setFolderRemadeHandler(std::function<void(const std::string& folder)> handler);
 
 // Writes an output the player named (a screenshot): a regular or missing file
 // is replaced as writeFileAtomic does; an existing device or pipe

@@ -9,6 +9,7 @@
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
 #include "platform/format.h"
 #include "platform/key_value_file.h"
 #include "platform/resource_pack.h"
@@ -255,6 +256,47 @@ TEST(AtomicFile, ASaveIntoAFolderRemovedMeanwhileMakesItAgainWithOneLogLine) {
   EXPECT_NE(platform::writeSaveFile(folder + "/a.dat", {'4'}, logTo), "");
   EXPECT_EQ(log.size(), 1u);
   EXPECT_EQ(readText(folder), "x");
+}
+
+TEST(FolderLock, OneHolderPerFolderTheLockGoesWithTheProcessAndComesBackWithARemadeFolder) {
+  TempDir dir;
+  const std::string folder = dir.path + "/data";
+  fs::create_directory(folder);
+  // Another process's view: does anyone hold the folder?
+  auto busyForAnotherProcess = [&] {
+    pid_t child = fork();
+    if (child == 0) {
+      platform::FolderLock probe;
+      std::string why;
+      _exit(probe.acquire(folder, platform::FolderLock::Create::No, why) == platform::FolderLock::Result::Busy ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  std::string why;
+  platform::FolderLock none;
+  EXPECT_EQ(none.acquire(folder, platform::FolderLock::Create::No, why), platform::FolderLock::Result::NoLock);
+  EXPECT_FALSE(platform::fileExists(folder + platform::kLockFile));
+  platform::FolderLock lock;
+  ASSERT_EQ(lock.acquire(folder, platform::FolderLock::Create::Yes, why), platform::FolderLock::Result::Held) << why;
+  EXPECT_TRUE(busyForAnotherProcess());
+
+  // The folder removed while the lock is held, then made again by a save.
+  fs::remove_all(folder);
+  EXPECT_FALSE(busyForAnotherProcess());
+  std::vector<std::string> remade;
+  platform::setFolderRemadeHandler([&](const std::string& f) {
+    remade.push_back(f);
+    std::string ignored;
+    lock.acquire(f, platform::FolderLock::Create::Yes, ignored);
+  });
+  ASSERT_EQ(platform::writeSaveFile(folder + "/FileDataAds.dat", {'x'}, nullptr), "");
+  platform::setFolderRemadeHandler(nullptr);
+  EXPECT_EQ(remade, std::vector<std::string>{folder});
+  EXPECT_TRUE(busyForAnotherProcess());
+  lock.release();
+  EXPECT_FALSE(busyForAnotherProcess());
 }
 
 TEST(ResourcePack, OpenMapsAPackAndRefusesOtherFilesBeforeReadingThem) {
