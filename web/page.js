@@ -1,7 +1,8 @@
 // page.js: the page around the game: the loading bar, the colour and taps of
 // the bars around the canvas, the text field that brings up a phone's
-// keyboard, the saves menu, the reminder permission and the service worker
-// that keeps the game for offline starts. Runs before lumeno.js.
+// keyboard, the saves menu, the reminder permission, the notice when another
+// tab plays and the service worker that keeps the game for offline starts.
+// Runs before lumeno.js.
 "use strict";
 
 var Module = {
@@ -84,6 +85,12 @@ var Module = {
     uploaded: portuguese ? "Salvamentos carregados; recomeçando…" : "Saves loaded; starting again…",
     wrongName: portuguese ? "Só FileDataPortugues.dat, FileDataEnglish.dat e FileDataAds.dat."
                           : "Only FileDataPortugues.dat, FileDataEnglish.dat and FileDataAds.dat.",
+    otherTab: portuguese ? "O Lumeno está aberto em outra aba." : "Lumeno is open in another tab.",
+    movedAway: portuguese ? "O Lumeno passou para outra aba; esta parou." : "Lumeno moved to another tab; this one stopped.",
+    playHere: portuguese ? "Jogar aqui" : "Play here",
+    notHere: portuguese ? "O jogo está aberto em outra aba." : "The game is open in another tab.",
+    refused: portuguese ? "Nenhum salvamento foi trocado. " : "No save was replaced. ",
+    tooLarge: portuguese ? "grande demais para um salvamento" : "larger than any save",
     noReminders: portuguese ? "Este navegador não mostra lembretes." : "This browser cannot show reminders.",
     allowed: portuguese ? "Lembretes permitidos" : "Reminders allowed",
     denied: portuguese ? "Lembretes bloqueados no navegador" : "Reminders blocked by the browser",
@@ -229,6 +236,38 @@ var Module = {
     if (document.activeElement === field) event.preventDefault();
   }, { passive: false });
 
+  // ---- another tab plays (see pre.js) ----------------------------------------
+  var elsewhere = document.getElementById("elsewhere");
+  var elsewhereText = document.getElementById("elsewhere-text");
+  var elsewhereButton = document.getElementById("elsewhere-play");
+  var TAKE_OVER = "lumeno-take-over";
+  elsewhereButton.textContent = words.playHere;
+  function showElsewhere(text, onPlay) {
+    document.getElementById("loading").hidden = true;
+    elsewhereText.textContent = text;
+    elsewhereButton.onclick = onPlay;
+    elsewhere.hidden = false;
+  }
+  Module.onOtherTab = function (takeOver) {
+    var play = function () {
+      elsewhere.hidden = true;
+      document.getElementById("loading").hidden = false;
+      takeOver();
+    };
+    // "Play here" in a tab that had stopped: it reloaded to take the game back.
+    if (sessionStorage.getItem(TAKE_OVER)) { sessionStorage.removeItem(TAKE_OVER); play(); return; }
+    showElsewhere(words.otherTab, play);
+  };
+  Module.onPlayingHere = function () { elsewhere.hidden = true; };
+  Module.onStoppedForOtherTab = function () {
+    setMenu(false);
+    field.hidden = true;
+    showElsewhere(words.movedAway, function () {
+      sessionStorage.setItem(TAKE_OVER, "1");
+      location.reload();
+    });
+  };
+
   // ---- the menu: saves and reminders ---------------------------------------
   var SAVES = ["FileDataPortugues.dat", "FileDataEnglish.dat", "FileDataAds.dat"];
 
@@ -287,7 +326,21 @@ var Module = {
       note.textContent = words.wrongName;
       return;
     }
-    Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (buffers) {
+    if (!Module.lumenoHolding || Module.lumenoStopped) { note.textContent = words.notHere; return; }
+    // Each file is checked by the game's own reader before anything is
+    // replaced; one too large is refused before it is read at all.
+    var cap = Module._lumeno_web_save_cap();
+    var refused = [];
+    Promise.all(files.map(function (f) {
+      if (f.size > cap) { refused.push(f.name + ": " + words.tooLarge + " (" + f.size + " > " + cap + ")"); return null; }
+      return f.arrayBuffer();
+    })).then(function (buffers) {
+      files.forEach(function (f, i) {
+        if (!buffers[i]) return;
+        var why = checkSave(f.name, new Uint8Array(buffers[i]));
+        if (why) refused.push(f.name + ": " + why);
+      });
+      if (refused.length) { note.textContent = words.refused + refused.join("; "); return; }
       // The game stops first, so it cannot write over the new files; each
       // file is replaced whole, as the game itself saves.
       Module._lumeno_web_pause();
@@ -297,9 +350,25 @@ var Module = {
         Module.FS.rename(path + ".upload", path);
       });
       note.textContent = words.uploaded;
-      Module.FS.syncfs(false, function () { location.reload(); });
+      Module.lumenoSync();
+      var reload = function () {
+        if (Module.lumenoSyncIdle()) location.reload(); else setTimeout(reload, 20);
+      };
+      reload();
     });
   });
+  // "" when the game would load the bytes as that save, otherwise why not.
+  function checkSave(name, bytes) {
+    var size = Module.lengthBytesUTF8(name) + 1;
+    var at = Module._malloc(size + bytes.length);
+    Module.stringToUTF8(name, at, size);
+    Module.HEAPU8.set(bytes, at + size);
+    var result = Module._lumeno_web_check_save(at, at + size, bytes.length);
+    Module._free(at);
+    var why = Module.UTF8ToString(result);
+    Module._free(result);
+    return why;
+  }
 
   document.getElementById("allow-reminders").addEventListener("click", function () {
     if (typeof Notification === "undefined") { note.textContent = words.noReminders; return; }

@@ -1,9 +1,11 @@
 // main.cpp: the lumeno program: window, text mode, scripts and screenshots.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
+#if LUMENO_WITH_SDL
+#include <SDL.h>
+#endif
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
@@ -11,6 +13,8 @@
 #include "desktop/options.h"
 #include "driver/headless.h"
 #include "driver/script.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/layout.h"
 
 namespace fs = std::filesystem;
@@ -38,18 +42,22 @@ std::string findPack(const desktop::Options& options) {
   return LUMENO_DEFAULT_PACK;
 }
 
-int runScriptFile(const std::string& file, const platform::ResourcePack& pack) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "lumeno: cannot read script %s\n", file.c_str());
-    return 2;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
+int runScriptFile(const std::string& file, const std::string& text, const platform::ResourcePack& pack) {
   driver::Headless game(pack);
-  auto result = driver::runScript(game, text.str());
+  auto result = driver::runScript(game, text);
   std::printf("%s\n", result.report(file).c_str());
   return result.ok ? 0 : 1;
+}
+
+// The line goes to stderr; a game that would open a window shows it in a
+// message box as well, since a player who started it from a menu sees no terminal.
+void reportBusy(const std::string& line, bool window) {
+  std::fprintf(stderr, "lumeno: %s\n", line.c_str());
+#if LUMENO_WITH_SDL
+  if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumeno", line.c_str(), nullptr);
+#else
+  (void)window;
+#endif
 }
 
 }  // namespace
@@ -70,6 +78,17 @@ int main(int argc, char** argv) {
     std::printf("lumeno %s\n", LUMENO_VERSION);
     return 0;
   }
+  // A script that cannot be read (missing, a folder) is a wrong command line,
+  // found before anything else is loaded.
+  std::string scriptText;
+  if (!options.script.empty()) {
+    auto bytes = platform::readFile(options.script, SIZE_MAX, &error);
+    if (!bytes) {
+      std::fprintf(stderr, "lumeno: cannot read script %s: %s\n", options.script.c_str(), error.c_str());
+      return 2;
+    }
+    scriptText.assign(bytes->begin(), bytes->end());
+  }
   auto pack = platform::ResourcePack::open(findPack(options), error);
   if (!pack) {
     std::fprintf(stderr, "lumeno: %s\n", error.c_str());
@@ -78,7 +97,7 @@ int main(int argc, char** argv) {
   try {
     // With --screenshot the script sets the scene of the picture instead.
     if (!options.script.empty() && options.screenshot.empty())
-      return runScriptFile(options.script, *pack);
+      return runScriptFile(options.script, scriptText, *pack);
 
     std::string folder = options.dataDir.empty() ? desktop::defaultDataFolder() : options.dataDir;
     if (std::string why = desktop::ensureFolder(folder); !why.empty()) {
@@ -92,6 +111,28 @@ int main(int argc, char** argv) {
         return 1;
       }
       return 0;
+    }
+    // One game per data folder; a screenshot without --data-dir plays in a
+    // folder of its own.
+    platform::FolderLock lock;
+    struct ForgetLock {
+      ~ForgetLock() { platform::setFolderRemadeHandler(nullptr); }
+    } forgetLock;  // before the lock goes
+    if (options.screenshot.empty() || !options.dataDir.empty()) {
+      auto taken = lock.acquire(folder, platform::FolderLock::Create::Yes, error);
+      if (taken == platform::FolderLock::Result::Busy) {
+        reportBusy(platform::folderBusyMessage(folder), options.screenshot.empty() && !options.text);
+        return 1;
+      }
+      // A folder the game cannot even make a lock file in cannot take its
+      // saves either; the game plays on from memory, as it does there.
+      if (taken != platform::FolderLock::Result::Held)
+        std::fprintf(stderr, "lumeno: %s; playing on without the lock\n", error.c_str());
+      // A folder removed while playing and made again gets its lock again.
+      platform::setFolderRemadeHandler([&lock, folder](const std::string& made) {
+        std::string why;
+        if (made == folder) lock.acquire(folder, platform::FolderLock::Create::Yes, why);
+      });
     }
     desktop::RunContext context{options, *pack, folder};
     if (!options.screenshot.empty()) return desktop::runScreenshot(context);

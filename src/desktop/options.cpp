@@ -77,6 +77,13 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       target = argv[++i];
       return true;
     };
+    // A path or a name given as "" would quietly mean the default (the real
+    // data folder, say), so it is a wrong command line.
+    auto nextNonEmpty = [&](std::string& target) {
+      if (!next(target)) return false;
+      if (target.empty()) error = arg + " needs a value that is not empty";
+      return !target.empty();
+    };
     auto noValue = [&] {
       if (hasInline) error = arg + " takes no value";
       return !hasInline;
@@ -97,17 +104,17 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!noValue()) return false;
       out.debug = true;
     } else if (arg == "--data-dir") {
-      if (!next(out.dataDir)) return false;
+      if (!nextNonEmpty(out.dataDir)) return false;
     } else if (arg == "--pack") {
-      if (!next(out.pack)) return false;
+      if (!nextNonEmpty(out.pack)) return false;
     } else if (arg == "--script") {
-      if (!next(out.script)) return false;
+      if (!nextNonEmpty(out.script)) return false;
     } else if (arg == "--screenshot") {
-      if (!next(out.screenshot)) return false;
+      if (!nextNonEmpty(out.screenshot)) return false;
     } else if (arg == "--screen") {
-      if (!next(out.screen)) return false;
+      if (!nextNonEmpty(out.screen)) return false;
     } else if (arg == "--panel") {
-      if (!next(out.panel)) return false;
+      if (!nextNonEmpty(out.panel)) return false;
     } else if (arg == "--level") {
       std::string v;
       if (!next(v)) return false;

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string_view>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +18,35 @@ namespace lumeno::platform {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string lastError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::function<void(const std::string&)>& folderRemade() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+std::string randomSuffix() {
+  std::random_device device;
+  std::uint64_t value = (std::uint64_t{device()} << 32) ^ device();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError("cannot write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
 
 std::string folderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -28,20 +58,20 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  int fd = -1;
+  // A fresh random name each try; O_EXCL refuses anything already there
+  // (a planted file or link), O_NOFOLLOW any link in the last place.
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + randomSuffix();
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return lastError("cannot create temporary file");
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string why = lastError("cannot write");
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return why;
-    }
-    done += static_cast<std::size_t>(n);
+  if (std::string why = writeAll(fd, bytes); !why.empty()) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return why;
   }
   if (::fsync(fd) != 0 && errno != EINVAL) {
     std::string why = lastError("cannot flush");
@@ -68,6 +98,34 @@ std::string writeFileAtomic(const std::string& path, const std::vector<std::uint
   return {};
 }
 
+std::string writeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          const std::function<void(const std::string&)>& log) {
+  std::string why = writeFileAtomic(path, bytes);
+  if (why.empty()) return why;
+  const std::string folder = folderOf(path);
+  std::error_code ec;
+  if (fs::exists(folder, ec) || ec) return why;
+  if (!fs::create_directories(folder, ec) || ec) return why;
+  if (log) log("data folder " + folder + " was missing; made it again");
+  if (folderRemade()) folderRemade()(folder);
+  return writeFileAtomic(path, bytes);
+}
+
+void setFolderRemadeHandler(std::function<void(const std::string& folder)> handler) {
+  folderRemade() = std::move(handler);
+}
+
+std::string writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return writeFileAtomic(path, bytes);
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return lastError("cannot open");
+  std::string why = writeAll(fd, bytes);
+  if (::close(fd) != 0 && why.empty()) why = lastError("cannot close");
+  return why;
+}
+
 void removeStaleTemporaries(const std::string& path) {
   const std::string folder = folderOf(path);
   const auto slash = path.find_last_of('/');
@@ -77,8 +135,16 @@ void removeStaleTemporaries(const std::string& path) {
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-    std::string_view digits = name.substr(prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    // "<pid>-<random>", or "<pid>" as older builds named them.
+    std::string_view rest = name.substr(prefix.size());
+    std::string_view digits = rest.substr(0, rest.find('-'));
+    if (digits.size() < rest.size()) {
+      std::string_view suffix = rest.substr(digits.size() + 1);
+      if (suffix.empty() || suffix.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
+    }
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
     const auto pid = static_cast<pid_t>(std::stol(std::string(digits)));
     // Only a process known to be gone; one we may not signal is alive.
     if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
@@ -87,28 +153,55 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  // Sized once from the file's length (a growing buffer read in small pieces
-  // took most of the start-up's pack read), still read to the end in case
-  // the file changes underneath.
-  std::vector<std::uint8_t> out;
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes,
+                                                  std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(lastError("cannot be opened"));
   struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    std::string reason = lastError("cannot be examined");
+    ::close(fd);
+    return fail(reason);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("it is not a regular file");
+  }
+  if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  // Sized once from the file's length (a growing buffer read in small pieces
+  // took most of the start-up's read), still read to the end in case the
+  // file changes underneath, and never past the cap.
+  std::vector<std::uint8_t> out;
   // One byte over, so reaching the end does not grow the buffer.
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.resize(static_cast<std::size_t>(st.st_size) + 1);
+  if (st.st_size > 0) out.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t used = 0;
   bool failed = false;
   while (true) {
-    if (used == out.size()) out.resize(std::max<std::size_t>(4096, out.size() * 2));
+    if (used > maxBytes) break;
+    if (used == out.size())
+      out.resize(std::min<std::size_t>(std::max<std::size_t>(4096, out.size() * 2),
+                                       maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1));
     ssize_t n = ::read(fd, out.data() + used, out.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failed = true;
     if (n <= 0) break;
     used += static_cast<std::size_t>(n);
   }
+  int readErrno = errno;
   ::close(fd);
-  if (failed) return std::nullopt;
+  if (failed) {
+    errno = readErrno;
+    return fail(lastError("cannot be read"));
+  }
+  if (used > maxBytes) return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
   out.resize(used);
   return out;
 }

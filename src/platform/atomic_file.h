@@ -1,27 +1,54 @@
 // atomic_file.h: whole-file reads and crash-safe whole-file replacement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lumeno::platform {
 
+// The largest save, store or reminder file the game reads. Real ones are a few
+// hundred bytes; anything bigger is not ours and is kept aside unread.
+inline constexpr std::size_t kMaxSaveBytes = 16 * 1024;
+
 // Replaces the file at path with bytes: writes a temporary file in the same
 // folder, flushes it to disk, then renames it over the old one, so a crash or a
 // full disk leaves either the old file or the new one, never a torn mix.
-// Returns an empty string on success, otherwise a one-line reason; on failure
-// the old file is untouched and no temporary file is left behind.
+// The temporary file is "<path>.tmp-<pid>-<random>", created exclusively and
+// never through a symbolic link, so nothing planted at a guessable name is
+// written through. Returns an empty string on success, otherwise a one-line
+// reason; on failure the old file is untouched and no temporary file is left.
 std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// writeFileAtomic for a file of the data folder: when the folder itself has
+// gone (removed while the game runs), it is made again, log gets one line, and
+// the write is tried once more.
+std::string writeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          const std::function<void(const std::string&)>& log);
+// Runs with the folder each time writeSaveFile has made one again, before the
+// write is retried: the game takes its folder lock there again. One per process.
+void setFolderRemadeHandler(std::function<void(const std::string& folder)> handler);
+
+// Writes an output the player named (a screenshot): a regular or missing file
+// is replaced as writeFileAtomic does; an existing device or pipe
+// (/dev/stdout) is written in place. Every write and close error is reported.
+std::string writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // Deletes the temporary files that writeFileAtomic(path, ...) left behind in
-// processes that died before renaming them ("<path>.tmp-<pid>" whose process
-// is gone). Files of live processes, this one included, stay.
+// processes that died before renaming them ("<path>.tmp-<pid>[-<random>]"
+// whose process is gone). Files of live processes, this one included, stay.
 void removeStaleTemporaries(const std::string& path);
 
-// Reads a whole file. Empty when it does not exist or cannot be read.
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
+// Reads a whole regular file of at most maxBytes. Empty when it does not
+// exist, is not a regular file (a FIFO, a device, a folder: opened without
+// blocking and refused), is larger (refused before reading) or cannot be
+// read; why, when given, gets the reason.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
+                                                  std::size_t maxBytes = SIZE_MAX,
+                                                  std::string* why = nullptr);
 
 // True when something exists at path (a file, or anything else).
 bool fileExists(const std::string& path);

@@ -121,7 +121,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   struct Timer {
     std::uint64_t id = 0;
     std::string name;
-    double due = 0;
+    std::int64_t due = 0;  // engine ticks
     bool sequence = false;
     std::vector<SequenceStep> steps;
     std::size_t next = 0;

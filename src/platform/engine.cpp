@@ -2,6 +2,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -13,7 +14,8 @@ namespace lumeno::platform {
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-9;
+constexpr std::int64_t kFixedStepTicks = 20'000;
+static_assert(kFixedStepTicks == static_cast<std::int64_t>(kFixedStep * kTicksPerSecond + 0.5));
 constexpr int kMaxChainedSwitches = 16;
 
 // Resolves references and fields of one controller against its layout entry.
@@ -133,6 +135,20 @@ class LayoutBinder final : public Binder {
 
 // ---- Controller -------------------------------------------------------------
 
+std::int64_t ticksOf(double seconds) {
+  if (!(seconds > 0)) return 0;  // also NaN
+  // Far beyond any delay a game asks for, and still exact in an int64.
+  constexpr double kLongest = 1e12;
+  return std::llround(std::min(seconds, kLongest) * kTicksPerSecond);
+}
+
+std::int64_t frameTicksOf(float elapsed) {
+  if (!(elapsed > 0)) return 0;
+  // A float frame time is off by far less than this share of a tick.
+  constexpr double kFloatNoise = 0.05;
+  return static_cast<std::int64_t>(std::ceil(static_cast<double>(elapsed) * kTicksPerSecond - kFloatNoise));
+}
+
 Services& Controller::services() const { return engine_->services(); }
 const ResourcePack& Controller::resources() const { return engine_->resources(); }
 
@@ -146,7 +162,7 @@ void Controller::invoke(const std::string& name, double delaySeconds) {
   Timer t;
   t.id = engine_->nextTimerId_++;
   t.name = name;
-  t.due = engine_->now_ + std::max(0.0, delaySeconds);
+  t.due = engine_->now_ + ticksOf(delaySeconds);
   timers_.push_back(std::move(t));
 }
 
@@ -162,13 +178,14 @@ void Controller::startSequence(const std::string& name, std::vector<SequenceStep
     if (action) action();
   }
   if (t.next >= t.steps.size()) return;
-  t.due = engine_->now_ + t.steps[t.next].wait;
+  t.due = engine_->now_ + ticksOf(t.steps[t.next].wait);
   timers_.push_back(std::move(t));
 }
 
 std::vector<PendingCall> Controller::pending() const {
   std::vector<PendingCall> out;
-  for (const Timer& t : timers_) out.push_back({typeName_, t.name, t.due, t.sequence});
+  for (const Timer& t : timers_)
+    out.push_back({typeName_, t.name, static_cast<double>(t.due) / kTicksPerSecond, t.sequence});
   return out;
 }
 
@@ -299,11 +316,12 @@ void Engine::frame(float elapsed) {
   if (elapsed > kMaxFrameSeconds) elapsed = kMaxFrameSeconds;
   std::uint64_t serial = screen_ ? screen_->serial : 0;
   auto switched = [&] { return (screen_ ? screen_->serial : 0) != serial; };
-  now_ += elapsed;
+  const std::int64_t ticks = frameTicksOf(elapsed);
+  now_ += ticks;
 
-  fixedAccumulator_ += elapsed;
-  while (fixedAccumulator_ + kTimeEpsilon >= kFixedStep) {
-    fixedAccumulator_ -= kFixedStep;
+  fixedAccumulator_ += ticks;
+  while (fixedAccumulator_ >= kFixedStepTicks) {
+    fixedAccumulator_ -= kFixedStepTicks;
     for (auto& c : liveControllers()) {
       dispatch(c.get(), [&] { c->fixedUpdate(static_cast<float>(kFixedStep)); });
       if (switched()) return;
@@ -317,7 +335,7 @@ void Engine::frame(float elapsed) {
   runTimers();
   if (switched()) return;
   if (services_.ads) {
-    dispatch(nullptr, [&] { services_.ads->pump(now_); });
+    dispatch(nullptr, [&] { services_.ads->pump(now()); });
     if (switched()) return;
   }
   pumpInput();
@@ -325,14 +343,14 @@ void Engine::frame(float elapsed) {
 
 void Engine::runTimers() {
   struct Due {
-    double due;
+    std::int64_t due;
     std::uint64_t id;
     std::weak_ptr<Controller> owner;
   };
   std::vector<Due> due;
   for (auto& c : liveControllers())
     for (const auto& t : c->timers_)
-      if (t.due <= now_ + kTimeEpsilon) due.push_back({t.due, t.id, c});
+      if (t.due <= now_) due.push_back({t.due, t.id, c});
   std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
     return a.due != b.due ? a.due < b.due : a.id < b.id;
   });
@@ -353,7 +371,7 @@ void Engine::runTimers() {
       if (it->next >= it->steps.size()) {
         c->timers_.erase(it);
       } else {
-        it->due = now_ + it->steps[it->next].wait;
+        it->due = now_ + ticksOf(it->steps[it->next].wait);
       }
     }
     if (action) dispatch(c.get(), action);

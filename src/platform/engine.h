@@ -10,6 +10,13 @@
 // created and bound in layout order, then every creation handler runs in
 // layout order, then every start handler in layout order.
 //
+// Virtual time is kept in whole ticks (microseconds), never as a running sum
+// of floats. Delays are rounded to the nearest tick; a frame's elapsed time is
+// rounded up to a whole tick (to the nearest when within float noise of one),
+// so frames never add up to less than the time that passed and a delay falls
+// due on the very frame its time is reached: exactly at rates whose frame is
+// a whole number of ticks (50, 100 fps), within a tick per frame at others.
+//
 // One frame, frame(elapsed):
 //   1. elapsed is clamped to [0, kMaxFrameSeconds]; virtual time advances by it;
 //   2. fixed-step updates, one round per 0.02 s accumulated (kept controllers
@@ -47,6 +54,12 @@ namespace lumeno::platform {
 
 inline constexpr double kFixedStep = 0.02;
 inline constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+inline constexpr std::int64_t kTicksPerSecond = 1'000'000;
+
+// Seconds to the nearest whole tick; negative and NaN give 0.
+std::int64_t ticksOf(double seconds);
+// A frame's elapsed seconds in whole ticks, rounded up past float noise.
+std::int64_t frameTicksOf(float elapsed);
 
 // A loaded screen; lives until the next switch.
 struct Screen {
@@ -96,7 +109,8 @@ class Engine {
   std::vector<Element*> drawRoots() const;
   std::vector<PendingCall> pendingCalls() const;
 
-  double now() const { return now_; }
+  double now() const { return static_cast<double>(now_) / kTicksPerSecond; }
+  std::int64_t nowTicks() const { return now_; }
   Services& services() { return services_; }
   const ResourcePack& resources() const { return resources_; }
 
@@ -129,8 +143,8 @@ class Engine {
   int depth_ = 0;        // handler nesting
   std::uint64_t nextSerial_ = 1;
   std::uint64_t nextTimerId_ = 1;
-  double now_ = 0;
-  double fixedAccumulator_ = 0;
+  std::int64_t now_ = 0;               // ticks
+  std::int64_t fixedAccumulator_ = 0;  // ticks
   std::deque<QueuedPress> input_;
 };
 

@@ -119,8 +119,8 @@ FileKeyValueStore::FileKeyValueStore(std::string path, LogFn log)
     : path_(std::move(path)), log_(std::move(log)) {
   removeStaleTemporaries(path_);
   if (!fileExists(path_)) return;
-  auto bytes = readFile(path_);
-  std::string error = "cannot be read";
+  std::string error;
+  auto bytes = readFile(path_, kMaxSaveBytes, &error);
   if (bytes && parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                      values_, error))
     return;
@@ -160,7 +160,7 @@ void FileKeyValueStore::setString(const std::string& key, const std::u16string& 
 
 void FileKeyValueStore::save() {
   std::string text = serialize(values_);
-  std::string error = writeFileAtomic(path_, std::vector<std::uint8_t>(text.begin(), text.end()));
+  std::string error = writeSaveFile(path_, std::vector<std::uint8_t>(text.begin(), text.end()), log_);
   if (!error.empty()) {
     if (log_) log_("cannot save key-value store " + path_ + ": " + error + "; kept in memory");
     return;

@@ -1,7 +1,13 @@
 // resource_pack.cpp: "LUMPACK1", entry count, then (name, size, bytes) per entry.
 #include "platform/resource_pack.h"
 
-#include "platform/atomic_file.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/utf.h"
 
 namespace lumeno::platform {
@@ -9,6 +15,8 @@ namespace lumeno::platform {
 namespace {
 
 constexpr std::string_view kMagic = "LUMPACK1";
+// Entry sizes are 32-bit; a real pack is tens of megabytes.
+constexpr std::uintmax_t kMaxPackBytes = std::uintmax_t{1} << 32;
 
 void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -30,24 +38,29 @@ std::vector<std::uint8_t> ResourcePack::build(const std::map<std::string, std::s
 
 std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> owned, std::string& error) {
   auto storage = std::make_shared<const std::vector<std::uint8_t>>(std::move(owned));
-  const std::vector<std::uint8_t>& bytes = *storage;
+  std::string_view bytes(reinterpret_cast<const char*>(storage->data()), storage->size());
+  return parseIn(storage, bytes, error);
+}
+
+std::optional<ResourcePack> ResourcePack::parseIn(std::shared_ptr<const void> storage,
+                                                  std::string_view bytes, std::string& error) {
   std::size_t pos = 0;
   auto left = [&] { return bytes.size() - pos; };
   auto readU32 = [&](std::uint32_t& v) {
     if (left() < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[pos + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
     pos += 4;
     return true;
   };
   auto readBytes = [&](std::uint32_t n, std::string_view& s) {
     if (left() < n) return false;
-    s = std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), n);
+    s = bytes.substr(pos, n);
     pos += n;
     return true;
   };
-  if (bytes.size() < kMagic.size() ||
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), kMagic.size()) != kMagic) {
+  if (bytes.substr(0, kMagic.size()) != kMagic) {
     error = "not a resource pack (bad magic)";
     return std::nullopt;
   }
@@ -58,7 +71,7 @@ std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> owned,
     return std::nullopt;
   }
   ResourcePack pack;
-  pack.storage_ = storage;
+  pack.storage_ = std::move(storage);
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t n = 0;
     std::string_view name, data;
@@ -76,12 +89,36 @@ std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> owned,
 }
 
 std::optional<ResourcePack> ResourcePack::open(const std::string& path, std::string& error) {
-  auto bytes = readFile(path);
-  if (!bytes) {
-    error = "cannot read resource pack " + path;
+  auto fail = [&](const std::string& why) -> std::optional<ResourcePack> {
+    error = path + ": " + why;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read resource pack " + path + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  auto pack = parse(std::move(*bytes), error);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(std::string("cannot examine: ") + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  // The header first: a file that is no pack is refused before any more of it is read.
+  char magic[8] = {};
+  static_assert(sizeof magic == kMagic.size());
+  if (st.st_size < static_cast<off_t>(kMagic.size() + 4) ||
+      ::pread(fd, magic, sizeof magic, 0) != static_cast<ssize_t>(sizeof magic) ||
+      std::string_view(magic, sizeof magic) != kMagic)
+    return fail("not a resource pack (bad magic)");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxPackBytes)
+    return fail("larger than any resource pack (" + std::to_string(st.st_size) + " bytes)");
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (map == MAP_FAILED) return fail(std::string("cannot map: ") + std::strerror(errno));
+  std::shared_ptr<const void> storage(map, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+  auto pack = parseIn(storage, std::string_view(static_cast<const char*>(map), size), error);
   if (!pack) error = path + ": " + error;
   return pack;
 }

@@ -21,7 +21,9 @@ class ResourcePack {
  public:
   ResourcePack() = default;
 
-  // Reads a pack file; on failure returns nothing and sets error to one line.
+  // Maps a pack file into memory (its entries are read in place, never
+  // copied); the magic and the size are checked before anything else is
+  // read. On failure returns nothing and sets error to one line.
   static std::optional<ResourcePack> open(const std::string& path, std::string& error);
   // Parses pack bytes (what open() reads); same failure rule.
   static std::optional<ResourcePack> parse(std::vector<std::uint8_t> bytes, std::string& error);
@@ -40,13 +42,15 @@ class ResourcePack {
   std::vector<std::string> names() const;
 
  private:
-  // Entries read from a pack point into its bytes, shared by every copy of
-  // the pack; entries put() in own theirs.
+  // Entries read from a pack point into its bytes (a mapping or a vector),
+  // shared by every copy of the pack; entries put() in own theirs.
   struct Entry {
     std::string_view bytes;
     std::shared_ptr<const std::string> owned;
   };
-  std::shared_ptr<const std::vector<std::uint8_t>> storage_;
+  static std::optional<ResourcePack> parseIn(std::shared_ptr<const void> storage,
+                                             std::string_view bytes, std::string& error);
+  std::shared_ptr<const void> storage_;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 

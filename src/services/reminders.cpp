@@ -200,12 +200,12 @@ void DesktopNotifications::send(const platform::Notification& notification) {
     if (channel.id == notification.channel) r.importance = channel.importance;
   exportIcon(notification.smallIcon);
   exportIcon(notification.largeIcon);
-  std::string why = platform::writeFileAtomic(dataFolder_ + kReminderFile, bytesOf(encodeReminder(r)));
+  std::string why = platform::writeSaveFile(dataFolder_ + kReminderFile, bytesOf(encodeReminder(r)), log_);
   if (!why.empty() && log_) log_("cannot keep the reminder: " + why);
 }
 
 std::optional<PendingReminder> DesktopNotifications::pending() const {
-  auto bytes = platform::readFile(dataFolder_ + kReminderFile);
+  auto bytes = platform::readFile(dataFolder_ + kReminderFile, platform::kMaxSaveBytes);
   if (!bytes) return std::nullopt;
   std::string error;
   return decodeReminder(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
@@ -242,11 +242,12 @@ DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform
       fs::rename(claimed, path, ec);
   }
 
-  auto bytes = platform::readFile(path);
-  if (!bytes) return {};
+  if (!platform::fileExists(path)) return {};
   std::string error;
-  auto reminder =
-      decodeReminder(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+  auto bytes = platform::readFile(path, platform::kMaxSaveBytes, &error);
+  std::optional<PendingReminder> reminder;
+  if (bytes)
+    reminder = decodeReminder(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
   if (!reminder) {
     std::string aside = platform::keepAside(path);
     return {0, "the pending reminder is unreadable (" + error + ")" +

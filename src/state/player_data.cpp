@@ -133,7 +133,9 @@ bool PlayerData::save(const std::string& path, const std::vector<std::uint8_t>& 
   // Written whole to a temporary file and renamed over the old one: a crash
   // or a full disk leaves the old save intact. A failure is logged and the
   // game goes on with the state in memory; the next save tries again.
-  std::string error = platform::writeFileAtomic(path, bytes);
+  std::string error = platform::writeSaveFile(path, bytes, [this](const std::string& line) {
+    system().debugLog(line);
+  });
   if (!error.empty()) {
     system().debugLog("cannot save " + path + ": " + error + "; progress kept in memory");
     return false;
@@ -164,14 +166,14 @@ std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode,
     (this->*saveFn)();
     return std::nullopt;
   }
-  auto bytes = platform::readFile(path);
+  // A FIFO or device in its place is refused without blocking, one too big
+  // for a save without being read.
   std::string why;
+  auto bytes = platform::readFile(path, platform::kMaxSaveBytes, &why);
   if (bytes) {
     auto decoded = decode(std::span<const std::uint8_t>(*bytes));
     if (decoded) return *decoded;
     why = decoded.error().message();
-  } else {
-    why = "it cannot be opened";
   }
   // Never overwrite what could not be read: keep it aside, then carry on
   // as for a missing file.

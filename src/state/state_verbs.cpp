@@ -30,8 +30,10 @@ std::string pathOf(ScriptHost& host, const std::string& file) {
 std::string textOf(const Text& t) { return t ? platform::u8(*t) : "null"; }
 
 std::string savedField(const std::string& path, const std::string& field) {
-  auto bytes = platform::readFile(path);
-  if (!bytes) return "(no file)";
+  if (!platform::fileExists(path)) return "(no file)";
+  std::string why;
+  auto bytes = platform::readFile(path, platform::kMaxSaveBytes, &why);
+  if (!bytes) return "(unreadable: " + why + ")";
   auto decoded = decode(std::span<const std::uint8_t>(*bytes));
   if (!decoded) return "(unreadable: " + decoded.error().message() + ")";
   const Record& rec = *decoded;

@@ -8,8 +8,9 @@ namespace lumeno::state {
 LoadedBook loadBook(const std::string& path, const BookLog& log) {
   platform::removeStaleTemporaries(path);
   if (!platform::fileExists(path)) return {};
-  auto bytes = platform::readFile(path);
   std::string why = "it cannot be opened";
+  // Not a regular file, or larger than a full book: kept aside unread.
+  auto bytes = platform::readFile(path, kMaxBookFileBytes, &why);
   if (bytes) {
     BookDecoded decoded = decodeBook(*bytes);
     if (decoded.book) return {std::move(*decoded.book), true};
@@ -22,7 +23,7 @@ LoadedBook loadBook(const std::string& path, const BookLog& log) {
 }
 
 bool saveBook(const std::string& path, const WordBook& book, const BookLog& log) {
-  const std::string error = platform::writeFileAtomic(path, encodeBook(book));
+  const std::string error = platform::writeSaveFile(path, encodeBook(book), log);
   if (error.empty()) return true;
   log("cannot save " + path + ": " + error);
   return false;

@@ -1,7 +1,8 @@
 // pre.js: what lumeno.js needs from the page before main, and the calls main makes back.
 //
 // Before main: the saves folder /data is mounted on IndexedDB and filled from
-// it, and the resource pack is fetched (or taken from the page) to /lumeno.pack.
+// it (once this tab is the one that plays), and the resource pack is fetched
+// (or taken from the page) to /lumeno.pack.
 var Module = typeof Module !== "undefined" ? Module : {};
 
 (function () {
@@ -16,9 +17,14 @@ var Module = typeof Module !== "undefined" ? Module : {};
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     addRunDependency("lumeno-saves");
-    FS.syncfs(true, function (err) {
-      if (err) console.error("lumeno: cannot read the saves from IndexedDB:", err);
-      removeRunDependency("lumeno-saves");
+    // The saves are read only once this tab is the one that plays.
+    holdTab(function () {
+      FS.syncfs(true, function (err) {
+        if (err) console.error("lumeno: cannot read the saves from IndexedDB:", err);
+        // A copy out of a folder never filled would delete every save.
+        else savesRead = true;
+        removeRunDependency("lumeno-saves");
+      });
     });
     addRunDependency("lumeno-pack");
     packBytes.then(function (buffer) {
@@ -29,18 +35,99 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
   });
 
+  // ---- one tab plays ---------------------------------------------------------
+  // Each tab keeps its own copy of the saves and writes all of it back, so two
+  // playing tabs would lose each other's progress. The tab that plays holds a
+  // Web Lock (or, where there are none, answers on a BroadcastChannel); another
+  // tab waits until the player asks to play there, which stops the first tab
+  // (its last saves written, then no more writes) before this one reads them.
+  var LOCK = "lumeno-game";
+  var channel = typeof BroadcastChannel !== "undefined" ? new BroadcastChannel("lumeno-tabs") : null;
+  var locks = typeof navigator !== "undefined" && navigator.locks ? navigator.locks : null;
+  var release = null;  // ends this tab's hold, once it holds
+  Module.lumenoHolding = false;
+  Module.lumenoStopped = false;
+
+  function held(start) {
+    Module.lumenoHolding = true;
+    if (Module.onPlayingHere) Module.onPlayingHere();
+    start();
+  }
+  function holdWithLock(start, wait) {
+    locks.request(LOCK, wait ? {} : { ifAvailable: true }, function (lock) {
+      if (!lock) { busy(start); return undefined; }
+      held(start);
+      return new Promise(function (resolve) { release = resolve; });
+    });
+  }
+  // Another tab plays: the page says so, and this tab plays once that tab is
+  // closed or, when the player asks to play here, has stopped.
+  function busy(start) {
+    var takeOver = function () { if (channel) channel.postMessage("take-over"); };
+    if (locks) {
+      holdWithLock(start, true);
+    } else if (channel) {
+      var done = false;
+      var go = function () { if (!done) { done = true; held(start); } };
+      channel.addEventListener("message", function (e) { if (e.data === "stopped") go(); });
+      takeOver = function () {
+        channel.postMessage("take-over");
+        setTimeout(go, 3000);  // a tab that died says nothing
+      };
+    }
+    if (Module.onOtherTab) Module.onOtherTab(takeOver);
+  }
+  function holdTab(start) {
+    if (channel) {
+      channel.addEventListener("message", function (e) {
+        if (!Module.lumenoHolding || Module.lumenoStopped) return;
+        if (e.data === "who-plays") channel.postMessage("playing");
+        if (e.data === "take-over") stopForOtherTab();
+      });
+    }
+    if (locks) { holdWithLock(start, false); return; }
+    if (!channel) { held(start); return; }
+    var answered = false;
+    var listen = function (e) { if (e.data === "playing") answered = true; };
+    channel.addEventListener("message", listen);
+    channel.postMessage("who-plays");
+    setTimeout(function () {
+      channel.removeEventListener("message", listen);
+      if (answered) busy(start); else held(start);
+    }, 300);
+  }
+  // Stops the game, writes its last saves, then lets the other tab go.
+  function stopForOtherTab() {
+    if (Module._lumeno_web_pause) Module._lumeno_web_pause();
+    Module.lumenoStopped = true;  // no copy to IndexedDB from here on but this last one
+    copyOut();
+    var finish = function () {
+      if (!Module.lumenoSyncIdle()) { setTimeout(finish, 20); return; }
+      Module.lumenoHolding = false;
+      if (Module.onStoppedForOtherTab) Module.onStoppedForOtherTab();
+      if (release) { release(); release = null; }
+      if (channel) channel.postMessage("stopped");
+    };
+    finish();
+  }
+
   // Copies /data to IndexedDB; a change during a copy gets a copy of its own.
-  var syncing = false, again = false;
+  // Only the tab that plays copies, and never once it has stopped.
+  var syncing = false, again = false, savesRead = false;
   Module.lumenoSyncs = 0;
-  Module.lumenoSync = function () {
+  function copyOut() {
+    if (!savesRead) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error("lumeno: cannot keep the saves in IndexedDB:", err);
       else Module.lumenoSyncs++;
-      if (again) { again = false; Module.lumenoSync(); }
+      if (again) { again = false; copyOut(); }
     });
+  }
+  Module.lumenoSync = function () {
+    if (Module.lumenoHolding && !Module.lumenoStopped) copyOut();
   };
   Module.lumenoSyncIdle = function () { return !syncing && !again; };
 

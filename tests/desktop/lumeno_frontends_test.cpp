@@ -3,9 +3,15 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +20,8 @@
 #include "driver/headless.h"
 #include "game/game.h"
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "state/save_format.h"
 
 namespace lumeno::desktop {
 namespace {
@@ -189,6 +197,105 @@ TEST_F(LumenoProgram, TextModeEndsAtTheEndOfInput) {
   EXPECT_EQ(run("--text", "1\n"), 0) << err_;
   EXPECT_EQ(run("--text", ""), 0) << err_;
   EXPECT_NE(out_.find("[1] Ok"), std::string::npos) << out_;
+}
+
+
+// The first game on a data folder holds it; a second exits 1 with one line
+// naming the folder, lumeno-save may show but not write, and a first game
+// killed with SIGKILL leaves the folder free.
+TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
+  const std::string data = folder_ + "/data";
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    dup2(input[0], 0);
+    close(input[1]);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(LUMENO_EXE, LUMENO_EXE, "--pack", pack_.c_str(), "--data-dir", data.c_str(), "--text", nullptr);
+    _exit(127);
+  }
+  close(input[0]);  // the first game waits on its open, empty input
+  // Until the first game holds the folder.
+  bool held = false;
+  for (int i = 0; i < 500 && !held; ++i) {
+    platform::FolderLock probe;
+    std::string why;
+    held = probe.acquire(data, platform::FolderLock::Create::No, why) == platform::FolderLock::Result::Busy;
+    if (!held) usleep(10'000);
+  }
+  ASSERT_TRUE(held) << "the first game never took the folder";
+
+  EXPECT_EQ(run("--text", "1\n"), 1);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  EXPECT_NE(err_.find("already running"), std::string::npos) << err_;
+  EXPECT_NE(err_.find(data), std::string::npos) << err_;
+#ifdef LUMENO_SAVE_TOOL
+  const std::string save = data + "/FileDataAds.dat";
+  ASSERT_EQ(platform::writeFileAtomic(save, state::encode(state::Ad{4})), "");
+  const std::string tool = std::string(LUMENO_SAVE_TOOL);
+  EXPECT_EQ(std::system((tool + " write Ad " + save + " ad=9 2>/dev/null").c_str()), 1 << 8);
+  EXPECT_EQ(std::system((tool + " show " + save + " >/dev/null").c_str()), 0);
+  EXPECT_EQ(state::decodeAd(std::span<const std::uint8_t>(*platform::readFile(save)))->ad, 4);
+#endif
+
+  ASSERT_EQ(kill(first, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  close(input[1]);
+  EXPECT_EQ(run("--text", "1\n"), 0) << err_;
+#ifdef LUMENO_SAVE_TOOL
+  EXPECT_EQ(std::system((tool + " write Ad " + save + " ad=9").c_str()), 0);
+#endif
+}
+
+// A data folder the player may not write to: no lock file can be made there,
+// nor any save, and the game plays on from memory all the same.
+TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysWithoutTheLock) {
+  const std::string readOnly = folder_ + "/read-only";
+  ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  std::ofstream(folder_ + "/in.txt") << "1\n";
+  // Root writes anywhere, so as root the game runs as an ordinary user.
+  const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string command = user + LUMENO_EXE + " --pack " + pack_ + " --data-dir " + readOnly + " --text <" +
+                              folder_ + "/in.txt >/dev/null 2>" + folder_ + "/err.txt";
+  int rc = std::system(command.c_str());
+  const std::string err = slurp(folder_ + "/err.txt");
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc << ": " << err;
+  EXPECT_NE(err.find("playing on without the lock"), std::string::npos) << err;
+  EXPECT_FALSE(platform::fileExists(readOnly + platform::kLockFile));
+}
+
+// Any write error, a full disk or a device, fails the screenshot: exit 1, a
+// line on stderr, and no partial picture (an older one stays whole).
+TEST_F(LumenoProgram, AScreenshotThatCannotBeWrittenWholeFailsAndLeavesNoPartialFile) {
+  const std::string png = folder_ + "/shot.png";
+  ASSERT_EQ(run("--screenshot " + png + " --screen Shot"), 0) << err_;
+  const auto before = platform::readFile(png);
+  ASSERT_TRUE(before);
+  ASSERT_GT(before->size(), 1024u);  // bigger than the file size limit below
+
+  EXPECT_EQ(run("--screenshot /dev/full --screen Shot"), 1);
+  EXPECT_NE(err_.find("/dev/full"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("No space"), std::string::npos) << err_;
+
+  // A disk that fills up: at most 1 KB per file (the signal ignored, so
+  // writes fail as on a full disk).
+  const std::string full = "bash -c \"trap '' XFSZ; ulimit -f 1; exec \\\"\\$0\\\" \\\"\\$@\\\"\" ";
+  std::string command = full + LUMENO_EXE + " --pack " + pack_ + " --screenshot " + png +
+                        " --screen Shot --size 540x960 2>" + folder_ + "/err.txt";
+  int rc = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+  EXPECT_NE(slurp(folder_ + "/err.txt").find("cannot write"), std::string::npos) << slurp(folder_ + "/err.txt");
+  EXPECT_EQ(platform::readFile(png), before);
+  for (const auto& e : std::filesystem::directory_iterator(folder_))
+    EXPECT_EQ(e.path().filename().string().find("shot.png.tmp"), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -49,8 +49,12 @@ for flag in $flags; do
 done
 
 # Wrong command lines: one line on stderr naming the culprit, nothing on stdout, exit 2.
+# In the table '' stands for an empty argument.
 while IFS='|' read -r culprit args; do
   read -ra argv <<<"$args"
+  for i in "${!argv[@]}"; do
+    [[ ${argv[i]} == "''" ]] && argv[i]=
+  done
   run "${argv[@]}"
   rc=$?
   [[ $rc -eq 2 ]] || fail "'$args' exited $rc, not 2"
@@ -67,6 +71,16 @@ frobnicate|frobnicate
 --size|--size 12
 --ads|--ads=sometimes
 --level|--level two
+--data-dir|--data-dir ''
+--data-dir|--data-dir=
+--pack|--pack ''
+--script|--script ''
+--screenshot|--screenshot '' --screen Main
+--screen|--screenshot x.png --screen ''
+--panel|--panel=
+/etc|--script /etc
+/nonexistent/x.lms|--script /nonexistent/x.lms
+/etc|--screenshot x.png --script /etc
 EOF
 
 if ((failures)); then

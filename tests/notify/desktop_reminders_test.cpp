@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "services/reminders.h"
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
@@ -215,6 +219,34 @@ TEST(DesktopReminders, AnUnreadableFileIsKeptAsideAndNothingIsShown) {
   EXPECT_NE(report.problem.find("unreadable"), std::string::npos);
   EXPECT_FALSE(platform::fileExists(path));
   EXPECT_EQ(textOf(*platform::readFile(path + ".unreadable-1")), "hello");
+}
+
+TEST(DesktopReminders, AFifoOrAHugeFileInPlaceOfTheReminderIsKeptAsideWithoutBlocking) {
+  for (bool fifo : {true, false}) {
+    Folder dir;
+    const std::string path = dir.file(desktop::kReminderFile);
+    if (fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else {
+      ASSERT_EQ(platform::writeFileAtomic(path, {}), "");
+      std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    }
+    alarm(20);  // a blocking open fails the test instead of hanging it
+    desktop::DesktopNotifications notifications(dir.path, nullptr, nullptr);
+    EXPECT_FALSE(notifications.pending()) << fifo;
+    bool called = false;
+    auto report = desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0},
+                                               [&](const PendingReminder&, const std::string&) {
+                                                 called = true;
+                                                 return std::string();
+                                               });
+    alarm(0);
+    EXPECT_FALSE(called) << fifo;
+    EXPECT_NE(report.problem.find("unreadable"), std::string::npos) << report.problem;
+    EXPECT_FALSE(platform::fileExists(path)) << fifo;
+    EXPECT_EQ(std::filesystem::status(path + ".unreadable-1").type(),
+              fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::regular);
+  }
 }
 
 TEST(DesktopReminders, TheIconsComeOutOfThePackForTheNotificationServer) {

@@ -1,6 +1,9 @@
 // engine_test.cpp: lifecycle, frame order, timers, switches and input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "driver/headless.h"
 #include "platform/engine.h"
 #include "platform/utf.h"
@@ -14,6 +17,9 @@ using platform::Element;
 
 std::vector<std::string>* gLog = nullptr;
 void note(const std::string& s) { gLog->push_back(s); }
+// What the timer tests' controllers schedule.
+double gDelay = 0;
+std::vector<std::pair<std::string, double>>* gPlan = nullptr;
 
 // Logs every handler it receives under its element's name.
 class Probe : public Controller {
@@ -226,6 +232,118 @@ TEST_F(EngineTest, DelayedCallsAndSequencesFireOnTimeAndAreListedByName) {
   h.advance(0.06);
   EXPECT_EQ(log.back(), "skip shown");
   EXPECT_TRUE(h.pending().empty());
+}
+
+// A delay of d seconds at f frames a second falls due on frame round(d * f),
+// the first frame at which that much virtual time has passed; frames are the
+// float 1/f a front end passes.
+TEST_F(EngineTest, ADelayFiresOnTheFrameItsTimeIsReached) {
+  struct Delay : Controller {
+    void onStart() override {
+      method("Due", [] { note("due"); });
+      invoke("Due", gDelay);
+    }
+  };
+  struct Case {
+    int fps;
+    double delay;
+  };
+  for (const Case c : {Case{100, 3.5}, Case{100, 1.0}, Case{100, 1.8}, Case{100, 90.0}, Case{50, 3.5},
+                       Case{50, 1.0}, Case{50, 1.8}, Case{50, 90.0}, Case{60, 3.5}, Case{30, 90.0}}) {
+    log.clear();
+    gDelay = c.delay;
+    auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Delay"}]}]})"}});
+    driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Delay>("Delay"); });
+    h.open("Main");
+    const auto onFrame = static_cast<long>(std::lround(c.delay * c.fps));
+    const float frame = 1.0f / static_cast<float>(c.fps);
+    long fired = 0;
+    for (long i = 1; i <= onFrame + 2 && fired == 0; ++i) {
+      h.engine().frame(frame);
+      if (!log.empty()) fired = i;
+    }
+    EXPECT_EQ(fired, onFrame) << c.delay << " s at " << c.fps << " fps";
+  }
+}
+
+// Calls and sequence steps due at the same moment run in the order they were
+// scheduled, across controllers too; an earlier due time still goes first.
+TEST_F(EngineTest, TimersDueAtTheSameMomentRunInTheOrderTheyWereScheduled) {
+  struct Scheduler : Controller {
+    void onStart() override {
+      for (const auto& [name, delay] : *gPlan) {
+        if (name.rfind("seq", 0) == 0) {
+          std::string n = name;
+          startSequence(name, {{delay, [n] { note(n); }}});
+        } else {
+          std::string n = name;
+          method(name, [n] { note(n); });
+          invoke(name, delay);
+        }
+      }
+    }
+  };
+  struct Case {
+    std::vector<std::pair<std::string, double>> plan;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {{{"a", 0.5}, {"b", 0.5}, {"c", 0.5}}, {"a", "b", "c"}},
+      {{{"c", 0.5}, {"b", 0.5}, {"a", 0.5}}, {"c", "b", "a"}},
+      {{{"seq1", 0.5}, {"a", 0.5}, {"seq2", 0.5}}, {"seq1", "a", "seq2"}},
+      {{{"late", 0.5}, {"early", 0.3}, {"tie", 0.5}}, {"early", "late", "tie"}},
+      // 0.1 + 0.2 is not 0.3 in floating point; in ticks they are one moment.
+      {{{"x", 0.3}, {"y", 0.1 + 0.2}}, {"x", "y"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    auto plan = c.plan;
+    gPlan = &plan;
+    auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Scheduler"}]}]})"}});
+    driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Scheduler>("Scheduler"); });
+    h.open("Main");
+    h.engine().frame(0.25f);
+    h.engine().frame(0.25f);  // everything is due by the end of this frame
+    EXPECT_EQ(log, c.order) << c.order.front();
+  }
+  // Two controllers: the one that scheduled first runs first, whatever the layout order.
+  log.clear();
+  std::vector<std::pair<std::string, double>> plan = {{"first", 0.4}};
+  gPlan = &plan;
+  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "A", "controllers": [{"type": "Scheduler"}]},
+                                                          {"name": "B", "controllers": [{"type": "Scheduler"}]}]})"}});
+  driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Scheduler>("Scheduler"); });
+  h.open("Main");
+  h.engine().frame(0.3f);
+  h.engine().frame(0.3f);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
+}
+
+// NaN, negative and zero frame times move nothing; huge ones count as the cap.
+TEST_F(EngineTest, BadFrameTimesAreGuarded) {
+  struct Case {
+    float elapsed;
+    double advanced;
+    int fixedSteps;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case c : {Case{nan, 0, 0}, Case{-nan, 0, 0}, Case{-0.5f, 0, 0}, Case{-inf, 0, 0}, Case{0.0f, 0, 0},
+                       Case{-0.0f, 0, 0}, Case{inf, 1.0 / 3.0, 16}, Case{5.0f, 1.0 / 3.0, 16},
+                       Case{0.04f, 0.04, 2}}) {
+    auto pack = testing::packWith({{"Main", kTwoProbes}});
+    driver::Headless h(pack, {}, registerProbe);
+    h.open("Main");
+    Probe* a = Probe::gameControl.get();
+    h.engine().frame(c.elapsed);
+    EXPECT_NEAR(h.engine().now(), c.advanced, 1e-6) << c.elapsed;
+    EXPECT_NEAR(a->total, c.advanced, 1e-6) << c.elapsed;  // what update() was handed
+    EXPECT_EQ(a->fixedSteps, c.fixedSteps) << c.elapsed;
+    EXPECT_EQ(a->frames, 1) << c.elapsed;
+    // A bad frame leaves the clock sound: the next good one counts normally.
+    h.engine().frame(0.02f);
+    EXPECT_NEAR(h.engine().now(), c.advanced + 0.02, 1e-6) << c.elapsed;
+  }
 }
 
 TEST_F(EngineTest, InvokingAnUnregisteredMethodIsAnError) {

@@ -9,6 +9,7 @@
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
 #include "platform/format.h"
 #include "platform/key_value_file.h"
 #include "platform/resource_pack.h"
@@ -149,21 +150,208 @@ TEST(AtomicFile, StaleTemporariesOfDeadProcessesAreRemovedOthersStay) {
     ASSERT_TRUE(f);
     std::fclose(f);
   };
-  const std::string dead = "FileDataAds.dat.tmp-" + std::to_string(gone);
+  const std::vector<std::string> dead = {
+      "FileDataAds.dat.tmp-" + std::to_string(gone) + "-0123456789abcdef",
+      "FileDataAds.dat.tmp-" + std::to_string(gone),  // as older builds named them
+  };
   const std::vector<std::string> kept = {
-      "FileDataAds.dat.tmp-" + std::to_string(getpid()),  // this process may be saving
-      "FileDataAds.dat.tmp-1",                            // a live process
-      "FileDataAds.dat.tmp-x1",                           // not ours
+      "FileDataAds.dat.tmp-" + std::to_string(getpid()) + "-00ff",  // this process may be saving
+      "FileDataAds.dat.tmp-1-00ff",                                  // a live process
+      "FileDataAds.dat.tmp-1",
+      "FileDataAds.dat.tmp-x1",                                      // not ours
+      "FileDataAds.dat.tmp-" + std::to_string(gone) + "-XYZ",
+      "FileDataAds.dat.tmp-" + std::to_string(gone) + "-",
       "FileDataAds.dat.tmp-",
-      "Other.dat.tmp-" + std::to_string(gone),            // another file's
+      "Other.dat.tmp-" + std::to_string(gone) + "-00ff",             // another file's
       "FileDataAds.dat",
   };
-  touch(dead);
+  for (const auto& name : dead) touch(name);
   for (const auto& name : kept) touch(name);
   platform::removeStaleTemporaries(path);
-  EXPECT_FALSE(platform::fileExists(dir.path + "/" + dead));
+  for (const auto& name : dead) EXPECT_FALSE(platform::fileExists(dir.path + "/" + name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(platform::fileExists(dir.path + "/" + name)) << name;
   platform::removeStaleTemporaries(dir.path + "/missing-folder/x.dat");  // nothing to do, no failure
+}
+
+TEST(AtomicFile, NeverWritesThroughALinkPlantedAtATemporaryName) {
+  TempDir dir;
+  TempDir outside;
+  const std::string victim = outside.path + "/victim";
+  ASSERT_EQ(platform::writeFileAtomic(victim, {'k', 'e', 'e', 'p'}), "");
+  const std::string path = dir.path + "/FileDataPortugues.dat";
+  // The names older builds used, and the bare prefix: guessable, so planted.
+  for (const std::string& name : {path + ".tmp-" + std::to_string(getpid()), path + ".tmp-"})
+    ASSERT_EQ(symlink(victim.c_str(), name.c_str()), 0) << name;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(platform::writeFileAtomic(path, {'n', 'e', 'w'}), "");
+  EXPECT_EQ(readText(victim), "keep");
+  EXPECT_EQ(readText(path), "new");
+  EXPECT_FALSE(fs::is_symlink(path));
+  // Nothing but the save and the two planted links.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
+}
+
+TEST(AtomicFile, ReadsRefuseWhatIsNotASmallRegularFileWithoutBlocking) {
+  TempDir dir;
+  const std::string fifo = dir.path + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string sparse = dir.path + "/sparse";
+  {
+    std::FILE* f = std::fopen(sparse.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    fs::resize_file(sparse, std::uintmax_t{1} << 30);  // 1 GB, no blocks
+  }
+  const std::string atCap = dir.path + "/at-cap";
+  const std::string overCap = dir.path + "/over-cap";
+  ASSERT_EQ(platform::writeFileAtomic(atCap, std::vector<std::uint8_t>(platform::kMaxSaveBytes, 'a')), "");
+  ASSERT_EQ(platform::writeFileAtomic(overCap, std::vector<std::uint8_t>(platform::kMaxSaveBytes + 1, 'a')), "");
+  struct Case {
+    std::string path;
+    std::string why;  // empty: read whole
+  };
+  const Case cases[] = {
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir.path, "not a regular file"},
+      {sparse, "larger than"},
+      {overCap, "larger than"},
+      {dir.path + "/missing", "cannot be opened"},
+      {atCap, ""},
+  };
+  alarm(20);  // a blocking open fails the test instead of hanging it
+  for (const Case& c : cases) {
+    std::string why;
+    auto bytes = platform::readFile(c.path, platform::kMaxSaveBytes, &why);
+    if (c.why.empty()) {
+      ASSERT_TRUE(bytes) << c.path << ": " << why;
+      EXPECT_EQ(bytes->size(), platform::kMaxSaveBytes);
+    } else {
+      EXPECT_FALSE(bytes) << c.path;
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+    }
+  }
+  alarm(0);
+  // Without a cap a large file is still read whole.
+  EXPECT_EQ(platform::readFile(overCap)->size(), platform::kMaxSaveBytes + 1);
+}
+
+TEST(AtomicFile, ASaveIntoAFolderRemovedMeanwhileMakesItAgainWithOneLogLine) {
+  TempDir dir;
+  const std::string folder = dir.path + "/data";
+  fs::create_directory(folder);
+  std::vector<std::string> log;
+  auto logTo = [&](const std::string& line) { log.push_back(line); };
+  ASSERT_EQ(platform::writeSaveFile(folder + "/a.dat", {'1'}, logTo), "");
+  EXPECT_TRUE(log.empty());
+  fs::remove_all(folder);
+  ASSERT_EQ(platform::writeSaveFile(folder + "/a.dat", {'2'}, logTo), "");
+  EXPECT_EQ(readText(folder + "/a.dat"), "2");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(folder), std::string::npos) << log[0];
+  ASSERT_EQ(platform::writeSaveFile(folder + "/a.dat", {'3'}, logTo), "");
+  EXPECT_EQ(log.size(), 1u);
+  // A failure for another reason makes nothing: a file where the folder was.
+  fs::remove_all(folder);
+  ASSERT_EQ(platform::writeFileAtomic(folder, {'x'}), "");
+  EXPECT_NE(platform::writeSaveFile(folder + "/a.dat", {'4'}, logTo), "");
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(readText(folder), "x");
+}
+
+TEST(FolderLock, OneHolderPerFolderTheLockGoesWithTheProcessAndComesBackWithARemadeFolder) {
+  TempDir dir;
+  const std::string folder = dir.path + "/data";
+  fs::create_directory(folder);
+  // Another process's view: does anyone hold the folder?
+  auto busyForAnotherProcess = [&] {
+    pid_t child = fork();
+    if (child == 0) {
+      platform::FolderLock probe;
+      std::string why;
+      _exit(probe.acquire(folder, platform::FolderLock::Create::No, why) == platform::FolderLock::Result::Busy ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  std::string why;
+  platform::FolderLock none;
+  EXPECT_EQ(none.acquire(folder, platform::FolderLock::Create::No, why), platform::FolderLock::Result::NoLock);
+  EXPECT_FALSE(platform::fileExists(folder + platform::kLockFile));
+  platform::FolderLock lock;
+  ASSERT_EQ(lock.acquire(folder, platform::FolderLock::Create::Yes, why), platform::FolderLock::Result::Held) << why;
+  EXPECT_TRUE(busyForAnotherProcess());
+
+  // The folder removed while the lock is held, then made again by a save.
+  fs::remove_all(folder);
+  EXPECT_FALSE(busyForAnotherProcess());
+  std::vector<std::string> remade;
+  platform::setFolderRemadeHandler([&](const std::string& f) {
+    remade.push_back(f);
+    std::string ignored;
+    lock.acquire(f, platform::FolderLock::Create::Yes, ignored);
+  });
+  ASSERT_EQ(platform::writeSaveFile(folder + "/FileDataAds.dat", {'x'}, nullptr), "");
+  platform::setFolderRemadeHandler(nullptr);
+  EXPECT_EQ(remade, std::vector<std::string>{folder});
+  EXPECT_TRUE(busyForAnotherProcess());
+  lock.release();
+  EXPECT_FALSE(busyForAnotherProcess());
+}
+
+TEST(ResourcePack, OpenMapsAPackAndRefusesOtherFilesBeforeReadingThem) {
+  TempDir dir;
+  const std::string good = dir.path + "/good.pack";
+  ASSERT_EQ(platform::writeFileAtomic(good, platform::ResourcePack::build({{"screens/Main", "{}"}, {"a", "bytes"}})), "");
+  std::string error;
+  {
+    auto pack = platform::ResourcePack::open(good, error);
+    ASSERT_TRUE(pack) << error;
+    auto copy = *pack;
+    pack.reset();  // the copy keeps the mapping alive
+    EXPECT_EQ(*copy.find("a"), "bytes");
+    EXPECT_EQ(*copy.find("screens/Main"), "{}");
+  }
+  const std::string fifo = dir.path + "/fifo.pack";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string huge = dir.path + "/huge.pack";  // sparse, 8 GB, not a pack
+  {
+    std::FILE* f = std::fopen(huge.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("NOTAPACK", f);
+    std::fclose(f);
+    fs::resize_file(huge, std::uintmax_t{8} << 30);
+  }
+  const std::string hugePack = dir.path + "/huge-pack.pack";  // the magic, then 8 GB
+  {
+    auto head = platform::ResourcePack::build({});
+    std::FILE* f = std::fopen(hugePack.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(head.data(), 1, head.size(), f);
+    std::fclose(f);
+    fs::resize_file(hugePack, std::uintmax_t{8} << 30);
+  }
+  const std::string shortFile = dir.path + "/short.pack";
+  ASSERT_EQ(platform::writeFileAtomic(shortFile, {'L', 'U', 'M'}), "");
+  const std::string cut = dir.path + "/cut.pack";
+  auto bytes = platform::ResourcePack::build({{"a", "bytes"}});
+  bytes.pop_back();
+  ASSERT_EQ(platform::writeFileAtomic(cut, bytes), "");
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  alarm(20);
+  for (const Case& c : {Case{fifo, "not a regular file"}, Case{dir.path, "not a regular file"},
+                        Case{huge, "bad magic"}, Case{hugePack, "larger than any resource pack"},
+                        Case{shortFile, "bad magic"}, Case{cut, "cut short"},
+                        Case{dir.path + "/missing.pack", "cannot read resource pack"}}) {
+    error.clear();
+    EXPECT_FALSE(platform::ResourcePack::open(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+  }
+  alarm(0);
 }
 
 TEST(KeyValueStore, KeepsIntegersAndStringsAcrossRuns) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -248,7 +249,8 @@ void playThroughFailingSaves(Findings& f, const std::string& folder, const std::
   p.SaveDataEnglish();
   p.SaveDataAds();
   h.store().setInt("valorBr", 8);
-  f.expect(lines.size() == failures, "a save failed once writing worked again: " + lines.back());
+  f.expect(lines.size() == failures,
+           "a save failed once writing worked again: " + (lines.empty() ? std::string() : lines.back()));
   f.expect(savedLevel(folder + state::kFilePortugues) == 8, "the Portuguese save did not reach the disk again");
   f.expect(savedLevel(folder + state::kFileEnglish) == 8, "the English save did not reach the disk again");
   auto ads = platform::readFile(folder + state::kFileAds);
@@ -307,24 +309,23 @@ TEST(CrashSafety, AReadOnlyDataFolderKeepsEarlierSavesAndSavingWorksAgainOnceWri
   driver::Headless owner(bootPack());
   const std::string folder = owner.dataFolder();
   writeEarlierSaves(folder);
-  // Root writes into a read-only folder all the same: for root a folder in
-  // the way of each temporary file fails the save at the same step.
-  std::vector<std::string> inTheWay;
+  // Root writes into a read-only folder all the same, so as root the child
+  // hands the folder to an ordinary user and becomes that user first.
   EXPECT_EQ(inChild([&](Findings& f) {
               playThroughFailingSaves(
                   f, folder,
                   [&] {
-                    if (geteuid() == 0)
-                      for (const char* name : kSaveFiles) {
-                        inTheWay.push_back(folder + name + ".tmp-" + std::to_string(getpid()));
-                        std::filesystem::create_directory(inTheWay.back());
-                      }
+                    if (geteuid() == 0) {
+                      const uid_t nobody = 65534;
+                      for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                        f.expect(lchown(e.path().c_str(), nobody, nobody) == 0, "cannot hand over " + e.path().string());
+                      f.expect(chown(folder.c_str(), nobody, nobody) == 0 && setgroups(0, nullptr) == 0 &&
+                                   setresgid(nobody, nobody, nobody) == 0 && setresuid(nobody, nobody, nobody) == 0,
+                               "cannot become an ordinary user");
+                    }
                     chmod(folder.c_str(), 0555);
                   },
-                  [&] {
-                    chmod(folder.c_str(), 0755);
-                    for (const std::string& dir : inTheWay) std::filesystem::remove(dir);
-                  });
+                  [&] { chmod(folder.c_str(), 0755); });
             }),
             "");
   chmod(folder.c_str(), 0755);  // for the folder's removal, whatever happened

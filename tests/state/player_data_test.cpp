@@ -1,11 +1,17 @@
 // player_data_test.cpp: start-up, first-run defaults and the save files on disk.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "driver/headless.h"
 #include "driver/script.h"
+#include "game/game.h"
 #include "platform/atomic_file.h"
+#include "platform/key_value_file.h"
 #include "state/player_data.h"
 #include "support/fixture_pack.h"
 
@@ -170,6 +176,65 @@ TEST(PlayerData, AnUnreadableSaveIsKeptAsideAndStartUpGoesOn) {
   }
 }
 
+// A FIFO would block the open for ever, a huge file would be read whole, a
+// link to a device would never end: each is kept aside unread and start-up goes on.
+TEST(PlayerData, FilesThatAreNotWhatTheySeemAreKeptAsideAndStartUpGoesOn) {
+  enum class Kind { Fifo, Huge, Device };
+  const std::pair<Kind, const char*> kinds[] = {
+      {Kind::Fifo, "a FIFO"}, {Kind::Huge, "a 1 GB sparse file"}, {Kind::Device, "a link to /dev/zero"}};
+  const char* files[] = {state::kFilePortugues, state::kFileEnglish, state::kFileAds, game::kStoreFile};
+  alarm(60);  // a blocking open fails the test instead of hanging it
+  for (const auto& [kind, what] : kinds) {
+    for (const char* name : files) {
+      Folder dir;
+      const std::string path = dir.file(name);
+      switch (kind) {
+        case Kind::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+        case Kind::Huge:
+          ASSERT_EQ(platform::writeFileAtomic(path, {}), "");
+          fs::resize_file(path, std::uintmax_t{1} << 30);
+          break;
+        case Kind::Device: ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); break;
+      }
+      const auto planted = fs::symlink_status(path).type();
+      driver::Headless h(bootPack(), dir.path);
+      h.open("Boot");
+      PlayerData& p = *PlayerData::gameControl.get();
+      EXPECT_EQ(p.Level_Br, 1) << what << " as " << name;
+      EXPECT_EQ(fs::symlink_status(path + ".unreadable-1").type(), planted) << what << " as " << name;
+      bool logged = false;
+      for (const auto& line : h.system().logLines)
+        logged = logged || (line.find(path) != std::string::npos && line.find("kept aside") != std::string::npos);
+      EXPECT_TRUE(logged) << what << " as " << name;
+      // Saving works again at the usual name.
+      h.store().setInt("valorBr", 3);
+      p.SaveDataPortugues();
+      p.SaveDataEnglish();
+      p.SaveDataAds();
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << what << " as " << name;
+      EXPECT_LT(fs::file_size(path), 1000u) << what << " as " << name;
+    }
+  }
+  alarm(0);
+}
+
+TEST(PlayerData, ADataFolderRemovedWhilePlayingIsMadeAgainAtTheNextSave) {
+  Folder dir;
+  const std::string folder = dir.path + "/data";
+  driver::Headless h(bootPack(), folder);
+  h.open("Boot");
+  PlayerData& p = *PlayerData::gameControl.get();
+  fs::remove_all(folder);
+  const std::size_t before = h.system().logLines.size();
+  p.Level_Br = 6;
+  p.SaveDataPortugues();
+  EXPECT_EQ(readRecord(dir.file("/data/FileDataPortugues.dat")).level, 6);
+  h.store().setInt("valorBr", 2);
+  EXPECT_EQ(platform::FileKeyValueStore(folder + game::kStoreFile, nullptr).getInt("valorBr", 0), 2);
+  ASSERT_EQ(h.system().logLines.size(), before + 1);
+  EXPECT_NE(h.system().logLines.back().find("made it again"), std::string::npos) << h.system().logLines.back();
+}
+
 TEST(PlayerData, AnUnwritableDataFolderStillStartsAndPlays) {
   // A file where the folder should be: every save fails, even for root.
   Folder dir;
@@ -192,13 +257,18 @@ TEST(PlayerData, AFailedSaveKeepsTheOldFileAndTheNextSaveTriesAgain) {
   h.open("Boot");
   PlayerData& p = *PlayerData::gameControl.get();
   std::string path = dir.file(state::kFilePortugues);
-  // Something in the way of the rename: a folder with the temporary file's name.
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  fs::create_directory(tmp);
+  // A file size limit of one byte fails the write, even for root.
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  rlimit full{1, before.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
   p.Level_Br = 2;
   p.SaveDataPortugues();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
   EXPECT_EQ(readRecord(path).level, 1);
-  fs::remove(tmp);
+  EXPECT_NE(h.system().logLines.back().find("cannot save " + path), std::string::npos);
   p.Level_Br = 3;
   p.SaveDataPortugues();
   EXPECT_EQ(readRecord(path).level, 3);

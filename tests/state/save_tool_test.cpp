@@ -1,6 +1,7 @@
 // lumeno-save, run as a program: output, files written and exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "state/save_format.h"
 
 #ifndef LUMENO_SAVE_TOOL
@@ -186,6 +188,41 @@ TEST_F(SaveTool, MissingFileIsAClearFailure) {
   EXPECT_EQ(s.status, 1);
   EXPECT_NE(s.err.find(file), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("no such file"), std::string::npos) << s.err;
+}
+
+TEST_F(SaveTool, ShowRefusesAFifoOrAHugeFileWithoutBlocking) {
+  ASSERT_EQ(mkfifo(path("fifo.dat").c_str(), 0644), 0);
+  put("huge.dat", {});
+  fs::resize_file(path("huge.dat"), std::uintmax_t{1} << 30);
+  // A blocked show would hang this test until its time-out.
+  for (const auto& [name, why] : {std::pair{"fifo.dat", "not a regular file"}, std::pair{"huge.dat", "larger than"}}) {
+    Outcome s = run({"show", path(name).string()});
+    EXPECT_EQ(s.status, 1) << name;
+    EXPECT_EQ(s.out, "") << name;
+    EXPECT_NE(s.err.find(why), std::string::npos) << s.err;
+  }
+}
+
+TEST_F(SaveTool, WriteRefusesWhileTheGameHoldsTheFolderShowStillWorks) {
+  const std::string file = path("FileDataAds.dat").string();
+  ASSERT_EQ(run({"write", "Ad", file, "ad=1"}).status, 0);
+  {
+    lumeno::platform::FolderLock game;  // what a running game holds
+    std::string why;
+    ASSERT_EQ(game.acquire(path("").string(), lumeno::platform::FolderLock::Create::Yes, why),
+              lumeno::platform::FolderLock::Result::Held)
+        << why;
+    Outcome w = run({"write", "Ad", file, "ad=2"});
+    EXPECT_EQ(w.status, 1);
+    EXPECT_NE(w.err.find("running"), std::string::npos) << w.err;
+    EXPECT_EQ(bytesOf("FileDataAds.dat"), encode(Ad{1}));
+    Outcome s = run({"show", file});
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out, "{\"class\":\"Ad\",\"ad\":1}\n");
+  }
+  // Once the game is gone (its lock file stays behind), writing works again.
+  EXPECT_EQ(run({"write", "Ad", file, "ad=2"}).status, 0);
+  EXPECT_EQ(bytesOf("FileDataAds.dat"), encode(Ad{2}));
 }
 
 TEST_F(SaveTool, UnwritableFolderFails) {

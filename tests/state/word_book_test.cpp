@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
@@ -155,6 +156,20 @@ TEST_F(BookFile, ADamagedFileIsKeptAsideNotOverwritten) {
   std::ifstream aside(path + ".unreadable-1");
   std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "not a book at all");
+}
+
+TEST_F(BookFile, AFifoOrAnOversizedFileIsKeptAsideUnread) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  LoadedBook fifo = loadBook(path, logger());  // must not block
+  EXPECT_EQ(fifo.book.size(), 0u);
+  EXPECT_TRUE(fs::exists(path + ".unreadable-1"));
+
+  std::ofstream(path) << "lumeno word book 1\n";
+  fs::resize_file(path, kMaxBookFileBytes + 1);
+  LoadedBook big = loadBook(path, logger());
+  EXPECT_EQ(big.book.size(), 0u);
+  EXPECT_TRUE(fs::exists(path + ".unreadable-2"));
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace

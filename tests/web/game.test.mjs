@@ -241,6 +241,108 @@ test("saves download from the menu and upload into another browser", async () =>
   await context.close();
 });
 
+test("an upload with a damaged or oversized file replaces no save and says which file and why", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await openGame(context, run.url);
+  await startEnglish(page);
+  await waitSaved(page);
+  const english = await readSave(page, "FileDataEnglish.dat");
+  const ads = await readSave(page, "FileDataAds.dat");
+  const folder = join(run.scratch, "upload-refused");
+  mkdirSync(folder, { recursive: true });
+  // A good level-2 save (the first test kept it) beside a damaged ads file.
+  const good = join(folder, "FileDataEnglish.dat");
+  writeFileSync(good, readFileSync(join(run.scratch, "lumeno-web-level2.dat")));
+  const damaged = join(folder, "FileDataAds.dat");
+  writeFileSync(damaged, "hello");
+  const huge = join(folder, "FileDataPortugues.dat");
+  writeFileSync(huge, Buffer.alloc(1 << 20));
+  const loads = [];
+  page.on("load", () => loads.push(1));
+  const note = () => page.evaluate(() => document.getElementById("menu-note").textContent);
+
+  for (const [files, culprit, why] of [
+    [[good, damaged], "FileDataAds.dat", "not a save of that file"],
+    [[huge], "FileDataPortugues.dat", "larger"],
+    [[good, huge], "FileDataPortugues.dat", "larger"],
+  ]) {
+    await page.click("#menu-button");
+    await page.setInputFiles("#upload-files", files);
+    await page.waitForFunction(() => document.getElementById("menu-note").textContent.length > 0);
+    const said = await note();
+    assert.ok(said.includes(culprit) && said.includes(why), said);
+    assert.deepEqual(await readSave(page, "FileDataEnglish.dat"), english);
+    assert.deepEqual(await readSave(page, "FileDataAds.dat"), ads);
+    await page.click("#menu-button");  // closed again, which clears the note
+  }
+  // The game plays on, its saves in IndexedDB untouched: a reload finds level 1.
+  assert.deepEqual(loads, []);
+  assert.equal((await state(page)).screen, "English");
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.deepEqual(await readSave(page, "FileDataEnglish.dat"), english);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a second tab waits; playing there stops the first tab with a notice, and never two write", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const first = await openGame(context, run.url);
+  await startEnglish(first);
+  await waitSaved(first);
+
+  const second = await context.newPage();
+  second.errors = [];
+  second.on("pageerror", (e) => second.errors.push(e.message));
+  await second.goto(run.url);
+  await second.waitForSelector("#elsewhere:not([hidden])");
+  assert.match(await second.textContent("#elsewhere-text"), /another tab|outra aba/);
+  // It has not started, nor read the saves, and the first tab plays on.
+  assert.equal(await second.evaluate(() => Module.lumenoHolding || Module.lumenoFirstFrameMs > 0), false);
+  assert.equal(await readSave(second, "FileDataEnglish.dat"), null);
+  assert.equal((await state(first)).screen, "English");
+  // Its menu cannot upload over the first tab's saves either.
+  const upload = join(run.scratch, "upload-second-tab");
+  mkdirSync(upload, { recursive: true });
+  writeFileSync(join(upload, "FileDataEnglish.dat"), readFileSync(join(run.scratch, "lumeno-web-level2.dat")));
+  await second.setInputFiles("#upload-files", join(upload, "FileDataEnglish.dat"));
+  await second.waitForFunction(() => document.getElementById("menu-note").textContent.length > 0);
+  assert.match(await second.textContent("#menu-note"), /another tab|outra aba/);
+
+  // Progress made in the first tab up to the last moment reaches the second.
+  await first.evaluate(() => Module.FS.writeFile("/data/last-moment.txt", "x"));
+  await first.evaluate(() => Module.lumenoSync());
+  await second.click("#elsewhere-play");
+  await first.waitForSelector("#elsewhere:not([hidden])");
+  assert.match(await first.textContent("#elsewhere-text"), /another tab|outra aba/);
+  await second.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.equal(await second.isHidden("#elsewhere"), true);
+  assert.deepEqual(await readSave(second, "FileDataEnglish.dat"), await readSave(first, "FileDataEnglish.dat"));
+  assert.notEqual(await readSave(second, "last-moment.txt"), null);
+
+  // The stopped tab writes nothing more: its loop is paused and a copy does nothing.
+  const syncs = await first.evaluate(() => Module.lumenoSyncs);
+  await first.evaluate(() => { Module.FS.writeFile("/data/stale.txt", "x"); Module.lumenoSync(); });
+  await first.waitForTimeout(300);
+  assert.equal(await first.evaluate(() => Module.lumenoSyncs), syncs);
+  assert.equal(await first.evaluate(() => Module.lumenoSyncIdle()), true);
+  await startOrResume(second);
+  await waitSaved(second);
+  await second.reload();
+  await second.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.equal(await readSave(second, "stale.txt"), null);
+
+  // Closing the tab that plays lets a waiting one start by itself.
+  const third = await context.newPage();
+  await third.goto(run.url);
+  await third.waitForSelector("#elsewhere:not([hidden])");
+  await second.close();
+  await third.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.deepEqual(first.errors, []);
+  assert.deepEqual(second.errors, []);
+  await context.close();
+});
+
 test("links open in a new tab and the game stays", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
   await context.route("https://lumeno.example/**", (r) => r.fulfill({ body: "page", contentType: "text/html" }));

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
 #include "platform/utf.h"
 #include "state/save_format.h"
 #include "state/word_book.h"
@@ -44,7 +46,10 @@ constexpr const char* kUsageText =
     "Integer fields take a decimal int32. Text fields take UTF-8 text;\n"
     "music=null leaves the text unset, music= sets the empty text.\n"
     "\n"
-    "Exit status: 0 done, 1 file unreadable, not a save record or not written,\n"
+    "write refuses while the game runs on the file's folder; show still works.\n"
+    "\n"
+    "Exit status: 0 done, 1 file unreadable, not a save record or not written\n"
+    "(or the game is running there),\n"
     "2 bad command line.\n";
 
 int usageError(const std::string& why) {
@@ -106,9 +111,10 @@ int show(const std::string& path) {
     std::cerr << "lumeno-save: " << path << ": no such file\n";
     return kFailed;
   }
-  auto bytes = lumeno::platform::readFile(path);
+  std::string why;
+  auto bytes = lumeno::platform::readFile(path, lumeno::platform::kMaxSaveBytes, &why);
   if (!bytes) {
-    std::cerr << "lumeno-save: " << path << ": cannot be read\n";
+    std::cerr << "lumeno-save: " << path << ": " << why << "\n";
     return kFailed;
   }
   if (lumeno::state::looksLikeBook(*bytes)) {
@@ -145,7 +151,23 @@ int write(const std::string& className, const std::string& path,
     if (!result) return usageError("class " + className + " has no field '" + std::string(name) + "'");
     if (!result->empty()) return usageError(*result);
   }
-  std::string why = lumeno::platform::writeFileAtomic(path, lumeno::state::encode(*record));
+  // The running game would overwrite this file with its own state, or load it
+  // half-way through: refuse while it holds the folder, and hold it meanwhile.
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  lumeno::platform::FolderLock lock;
+  std::string why;
+  auto taken = lock.acquire(folder, lumeno::platform::FolderLock::Create::No, why);
+  if (taken == lumeno::platform::FolderLock::Result::Busy) {
+    std::cerr << "lumeno-save: the game is running on the data folder " << folder
+              << "; close it first\n";
+    return kFailed;
+  }
+  if (taken == lumeno::platform::FolderLock::Result::Failed) {
+    std::cerr << "lumeno-save: " << why << "\n";
+    return kFailed;
+  }
+  why = lumeno::platform::writeFileAtomic(path, lumeno::state::encode(*record));
   if (!why.empty()) {
     std::cerr << "lumeno-save: " << path << ": " << why << "\n";
     return kFailed;

@@ -3,7 +3,11 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace lumeno::desktop {
 
@@ -44,7 +48,23 @@ SDL_Surface* Offscreen::draw(const platform::Layout* layout, const Roots& roots,
 }
 
 std::string Offscreen::savePng(const std::string& path) const {
-  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) return path + ": " + IMG_GetError();
+  // Encoded in memory, then written whole: a full disk leaves no cut-short PNG.
+  std::vector<std::uint8_t> png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) return path + ": " + SDL_GetError();
+  sink->hidden.unknown.data1 = &png;
+  sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+  };
+  sink->close = [](SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface_.get(), sink, 1) != 0) return path + ": " + IMG_GetError();
+  if (std::string why = platform::writeOutputFile(path, png); !why.empty()) return path + ": " + why;
   return {};
 }
 
