@@ -111,6 +111,25 @@ TEST_F(Overlay, BannerTakesOnlyTheClicksOnItsStripAndIsDrawnLast) {
   EXPECT_EQ(roots.back()->name(), "HouseAds");
 }
 
+TEST_F(Overlay, SpeaksTheLanguageOfTheScreenInPlay) {
+  pack.put("screens/English", testing::screenJson(R"({"name": "Board", "kind": "panel", "rect": [0, 0, 540, 960]})"));
+  pack.put("screens/Shop", testing::screenJson(R"({"name": "Shelf", "kind": "panel", "rect": [0, 0, 540, 960]})"));
+  AdsOverlay overlay(&ads);
+  auto ad = show(AdKind::Rewarded);
+  auto mark = [&] {
+    Roots roots = overlay.roots(h.engine());
+    const platform::Element* found = nullptr;
+    roots.back()->forEach([&](platform::Element& e) {
+      if (e.name() == "HouseAdMark") found = &e;
+    });
+    return found ? found->text : u"(none)";
+  };
+  h.open("English");
+  EXPECT_EQ(mark(), u"Ad");
+  h.open("Shop");  // shared by both languages: still the English progression
+  EXPECT_EQ(mark(), u"Ad");
+}
+
 TEST_F(Overlay, AnyOtherAdsServiceDrawsAndTakesNothing) {
   AdsOverlay overlay(nullptr);
   EXPECT_FALSE(click(overlay, closeX, closeY));

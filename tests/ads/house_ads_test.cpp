@@ -273,5 +273,50 @@ TEST(HouseAdsScene, DrawsWhatTheViewSays) {
   EXPECT_TRUE(named(*counting, kHouseCloseName));  // closing early is allowed
 }
 
+// Every word the scene shows, one text a line.
+std::string words(const platform::Element& root) {
+  std::string out;
+  const_cast<platform::Element&>(root).forEach([&](platform::Element& e) {
+    if (!e.text.empty()) out += platform::u8(e.text) + "\n";
+  });
+  return out;
+}
+
+TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
+  struct Case {
+    std::vector<std::string> screens;  // followed in order
+    std::vector<std::string> said, unsaid;
+  };
+  const Case cases[] = {
+      {{"English"},
+       {"Ad\n", "Reward in 3 s", "Play in Portuguese too", "Lumeno · words"},
+       {"Anúncio", "Recompensa", "Jogue", "palavras"}},
+      {{"nome", "Portugues"},
+       {"Anúncio\n", "Recompensa em 3 s", "Jogue também em inglês", "Lumeno · palavras"},
+       {"Ad\n", "Reward", "Play in", "words"}},
+      // The shared screens keep the language in play, and a new choice changes it.
+      {{"Portugues", "freeLuck", "luck", "Shop"}, {"Recompensa em 3 s", "Jogue"}, {"Reward", "Play in"}},
+      {{"Portugues", "EscolhaOIdioma", "name"}, {"Reward in 3 s", "Play in"}, {"Recompensa", "Jogue"}},
+      // Before any choice both are shown, as the language screen itself does.
+      {{}, {"Recompensa em 3 s\nReward in 3 s", "Jogue", "Play in"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screens.empty() ? std::string("no screen") : c.screens.back());
+    HouseAds ads(HouseAds::Fill::Always);
+    ads.setAttended(true);
+    for (const std::string& screen : c.screens) ads.followScreen(screen);
+    auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
+    banner->load();
+    auto rewarded = shown(ads, AdKind::Rewarded);  // its pumps load the banner too
+    ads.pump(2.5);
+    ASSERT_TRUE(ads.view().banner);
+    auto scene = houseAdsScene(ads.view(), 540, 960);
+    ASSERT_TRUE(scene);
+    std::string text = words(*scene);
+    for (const std::string& w : c.said) EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+    for (const std::string& w : c.unsaid) EXPECT_EQ(text.find(w), std::string::npos) << w << "\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::desktop

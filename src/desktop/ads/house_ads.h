@@ -21,18 +21,28 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ads.h"
 
 namespace lumeno::desktop {
 
+// The language the advertisements speak: the one of the progression being
+// played, or both while the player has not chosen one yet.
+enum class AdLanguage { Unchosen, Portuguese, English };
+
+// The language a screen belongs to: each language's theme and level screens;
+// Unchosen for the screens both share (they keep the one in play).
+AdLanguage languageOfScreen(const std::string& screen);
+
 // One of our own advertisements, in both languages of the game.
 struct HouseCreative {
-  const char* art;         // resource name
-  const char* title;
-  const char* portuguese;  // the invitation, in Brazilian Portuguese
-  const char* english;     // the same in English
+  const char* art;                // resource name
+  const char* portugueseTitle;
+  const char* englishTitle;
+  const char* portuguese;         // the invitation, in Brazilian Portuguese
+  const char* english;            // the same in English
 };
 
 // What the service shows now: all a front end needs to draw it.
@@ -47,6 +57,7 @@ struct HouseAdsView {
   // Whole seconds left: until the close control (interstitial) or until
   // the reward (rewarded).
   int secondsLeft = 0;
+  AdLanguage language = AdLanguage::Unchosen;
 
   bool covering() const { return fullScreen != platform::AdKind::Banner; }
   friend bool operator==(const HouseAdsView&, const HouseAdsView&) = default;
@@ -79,6 +90,8 @@ class HouseAds final : public platform::AdsService {
   void closeShowing();
   // A front end draws the advertisements and offers their close control.
   void setAttended(bool attended) { attended_ = attended; }
+  // The front end follows the screens; Unchosen leaves the language as it was.
+  void followScreen(const std::string& screen);
 
  private:
   class Unit;
@@ -97,6 +110,7 @@ class HouseAds final : public platform::AdsService {
   std::weak_ptr<Unit> banner_;                 // the loaded banner
   platform::BannerPosition bannerPosition_ = platform::BannerPosition::Bottom;
   std::size_t nextCreative_ = 0;
+  AdLanguage language_ = AdLanguage::Unchosen;
 };
 
 }  // namespace lumeno::desktop

@@ -67,6 +67,7 @@ bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine,
 Roots AdsOverlay::roots(const platform::Engine& engine) {
   Roots roots = engine.drawRoots();
   if (!ads_) return roots;
+  ads_->followScreen(engine.screenName());
   HouseAdsView view = ads_->view();
   float w = 0, h = 0;
   canvasSize(engine, w, h);
