@@ -96,8 +96,11 @@ TEST_F(Overlay, EscapeClosesOnceTheControlIsOffered) {
 
 TEST_F(Overlay, BannerTakesOnlyTheClicksOnItsStripAndIsDrawnLast) {
   AdsOverlay overlay(&ads);
-  auto banner = ads.createBanner("u", platform::BannerSize::Standard, platform::BannerPosition::Bottom);
   EXPECT_EQ(overlay.roots(h.engine()).size(), h.engine().drawRoots().size());
+  auto banner = ads.createBanner("u", platform::BannerSize::Standard, platform::BannerPosition::Bottom);
+  // Its slot takes the strip from the start, empty until the load ends.
+  EXPECT_EQ(overlay.roots(h.engine()).size(), h.engine().drawRoots().size() + 1);
+  EXPECT_TRUE(click(overlay, 270, 940));
   banner->load();
   ads.pump(0);
   ads.pump(1);

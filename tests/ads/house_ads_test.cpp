@@ -318,5 +318,41 @@ TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
   }
 }
 
+// The slot is there from the banner's creation, so nothing at the bottom of the
+// screens changes when the load (thirty seconds into a run) ends; a failed
+// load gives it up.
+TEST(HouseAds, BannerSlotIsKeptFromCreationUntilALoadFails) {
+  for (HouseAds::Fill fill : {HouseAds::Fill::Always, HouseAds::Fill::Never}) {
+    SCOPED_TRACE(fill == HouseAds::Fill::Always ? "always" : "never");
+    HouseAds ads(fill);
+    ads.pump(0);
+    EXPECT_FALSE(ads.view().bannerSlot);
+    EXPECT_EQ(houseAdsScene(ads.view(), 540, 960), nullptr);
+    auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
+    auto empty = houseAdsScene(ads.view(), 540, 960);
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(named(*empty, "HouseBannerSlot"));
+    EXPECT_EQ(named(*empty, "HouseBannerSlot")->rect.y, 900);
+    EXPECT_EQ(named(*empty, "HouseBannerSlot")->background.a, 255);
+    EXPECT_EQ(named(*empty, "HouseBanner"), nullptr);
+    EXPECT_EQ(houseBannerStrip(ads.view(), 540, 960).y, 900);
+    ads.pump(30);
+    banner->load();
+    ads.pump(30.5);                      // the load starts with this pump
+    EXPECT_TRUE(ads.view().bannerSlot);  // still loading
+    ads.pump(31.5);
+    if (fill == HouseAds::Fill::Always) {
+      auto filled = houseAdsScene(ads.view(), 540, 960);
+      ASSERT_TRUE(filled);
+      EXPECT_TRUE(named(*filled, "HouseBanner"));
+      EXPECT_EQ(named(*filled, "HouseBannerSlot"), nullptr);
+    } else {
+      EXPECT_FALSE(ads.view().bannerSlot);
+      EXPECT_EQ(houseAdsScene(ads.view(), 540, 960), nullptr);
+      EXPECT_EQ(houseBannerStrip(ads.view(), 540, 960).h, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::desktop

@@ -99,6 +99,7 @@ std::shared_ptr<platform::BannerAd> HouseAds::createBanner(const std::string&, p
   auto unit = std::make_shared<Unit>(*this, AdKind::Banner);
   units_.push_back(unit);
   bannerPosition_ = position;
+  slot_ = unit;
   return unit;
 }
 
@@ -179,8 +180,15 @@ void HouseAds::closeShowing() {
 HouseAdsView HouseAds::view() const {
   HouseAdsView v;
   v.language = language_;
+  // A banner whose load failed gives its slot up, as one that never fills would.
+  if (auto slot = slot_.lock();
+      slot && (slot->state_ == Unit::State::Idle || slot->state_ == Unit::State::Loading)) {
+    v.bannerSlot = true;
+    v.bannerPosition = bannerPosition_;
+  }
   if (auto banner = banner_.lock(); banner && banner->state_ == Unit::State::Loaded) {
     v.banner = &kBannerCreative;
+    v.bannerSlot = true;
     v.bannerPosition = bannerPosition_;
   }
   if (!showing_) return v;

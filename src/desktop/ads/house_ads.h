@@ -8,7 +8,9 @@
 // Timing: a load ends kLoadSeconds after the pump that follows the request
 // (with Fill::Never it ends in failure). A shown interstitial covers the
 // screen until the player closes it; the close control is offered after
-// kCloseAfterSeconds. A shown rewarded advertisement counts kRewardSeconds
+// kCloseAfterSeconds. The banner's slot at the bottom is kept from the
+// banner's creation, empty until its load ends, so the screens the player
+// meets before then do not change when it fills. A shown rewarded advertisement counts kRewardSeconds
 // down, then reports the reward and closes itself; closing it earlier earns
 // nothing. The banner is a strip at the bottom once loaded.
 //
@@ -48,6 +50,7 @@ struct HouseCreative {
 // What the service shows now: all a front end needs to draw it.
 struct HouseAdsView {
   const HouseCreative* banner = nullptr;  // the strip at the bottom, once loaded
+  bool bannerSlot = false;                // a banner exists: its strip is kept, filled or not
   platform::BannerPosition bannerPosition = platform::BannerPosition::Bottom;
   // The full-screen advertisement covering the screen: Interstitial or
   // Rewarded; Banner while none is shown.
@@ -108,6 +111,7 @@ class HouseAds final : public platform::AdsService {
   std::vector<std::weak_ptr<Unit>> units_;     // every live ad, for its timers
   std::shared_ptr<Unit> showing_;              // kept until its show ends
   std::weak_ptr<Unit> banner_;                 // the loaded banner
+  std::weak_ptr<Unit> slot_;                   // the banner created last
   platform::BannerPosition bannerPosition_ = platform::BannerPosition::Bottom;
   std::size_t nextCreative_ = 0;
   AdLanguage language_ = AdLanguage::Unchosen;

@@ -29,6 +29,7 @@ constexpr Color kInk{30, 42, 74, 255};
 constexpr Color kSoftInk{84, 110, 122, 255};
 constexpr Color kLight{232, 236, 245, 255};
 constexpr Color kGold{255, 209, 102, 255};
+constexpr Color kSlot{11, 18, 32, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kFaint{255, 255, 255, 64};
 constexpr Color kNone{0, 0, 0, 0};
@@ -68,6 +69,10 @@ std::u16string inLanguage(AdLanguage language, const std::string& portuguese, co
 }
 
 void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) {
+  if (!view.banner) {
+    add(root, "HouseBannerSlot", ElementKind::Panel, s.rect(0, top, kDesignWidth, kBannerHeight)).background = kSlot;
+    return;
+  }
   Element& strip = add(root, "HouseBanner", ElementKind::Panel, s.rect(0, top, kDesignWidth, kBannerHeight));
   strip.background = kGold;
   Element& art = add(strip, "HouseBannerArt", ElementKind::Image, s.rect(10, top + 5, 50, 50));
@@ -135,20 +140,20 @@ Rect houseCloseControl(float canvasWidth, float canvasHeight) {
 }
 
 Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight) {
-  if (!view.banner) return {};
+  if (!view.bannerSlot) return {};
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   float top = view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight;
   return s.rect(0, top, kDesignWidth, kBannerHeight);
 }
 
 std::unique_ptr<Element> houseAdsScene(const HouseAdsView& view, float canvasWidth, float canvasHeight) {
-  if (!view.banner && !view.covering()) return nullptr;
+  if (!view.bannerSlot && !view.covering()) return nullptr;
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   auto root = std::make_unique<Element>("HouseAds", ElementKind::Panel);
   root->rect = {0, 0, canvasWidth, canvasHeight};
   root->background = kNone;
   // The banner goes under a full-screen advertisement, as it would on a phone.
-  if (view.banner)
+  if (view.bannerSlot)
     banner(*root, view, s,
            view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight);
   if (view.covering()) fullScreen(*root, view, s);
