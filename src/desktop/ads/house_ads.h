@@ -8,11 +8,11 @@
 // Timing: a load ends kLoadSeconds after the pump that follows the request
 // (with Fill::Never it ends in failure). A shown interstitial covers the
 // screen until the player closes it; the close control is offered after
-// kCloseAfterSeconds. The banner's slot at the bottom is kept from the
-// banner's creation, empty until its load ends, so the screens the player
-// meets before then do not change when it fills. A shown rewarded advertisement counts kRewardSeconds
+// kCloseAfterSeconds. A shown rewarded advertisement counts kRewardSeconds
 // down, then reports the reward and closes itself; closing it earlier earns
-// nothing. The banner is a strip at the bottom once loaded.
+// nothing. The banner is a strip at the bottom once loaded; its slot is kept
+// from the banner's creation, empty until the load ends, so the screens met
+// before then do not change when it fills (a failed load gives the slot up).
 //
 // The front end draws from view() and calls closeShowing() for its close
 // control. When no front end draws the advertisements (the text mode), an

@@ -68,6 +68,12 @@ std::u16string inLanguage(AdLanguage language, const std::string& portuguese, co
   return platform::u16(portuguese + between + english);
 }
 
+// A title both languages share is said once.
+std::u16string titleOf(AdLanguage language, const HouseCreative& c) {
+  if (std::string(c.portugueseTitle) == c.englishTitle) return platform::u16(c.portugueseTitle);
+  return inLanguage(language, c.portugueseTitle, c.englishTitle, " · ");
+}
+
 void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) {
   if (!view.banner) {
     add(root, "HouseBannerSlot", ElementKind::Panel, s.rect(0, top, kDesignWidth, kBannerHeight)).background = kSlot;
@@ -79,8 +85,7 @@ void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) 
   art.image = view.banner->art;
   const HouseCreative& c = *view.banner;
   text(strip, "HouseBannerText", s.rect(70, top, 460, kBannerHeight),
-       inLanguage(view.language, std::string(c.portugueseTitle) + " · " + c.portuguese,
-                  std::string(c.englishTitle) + " · " + c.english, " · "),
+       titleOf(view.language, c) + u" · " + inLanguage(view.language, c.portuguese, c.english, " · "),
        s.font(21), kInk, Align::Left);
 }
 
@@ -99,7 +104,7 @@ void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
     const HouseCreative& c = *view.creative;
     bool english = view.language == AdLanguage::English;
     text(card, "HouseAdTitle", s.rect(60, 390, 420, 70),
-         inLanguage(view.language, c.portugueseTitle, c.englishTitle, " · "), s.font(38), kInk);
+         titleOf(view.language, c), s.font(38), kInk);
     // The invitation in the language in play; before a choice, both.
     if (!english)
       text(card, "HouseAdPortuguese", s.rect(60, 470, 420, 140), platform::u16(c.portuguese), s.font(28), kInk);
