@@ -84,7 +84,7 @@ platform::Reachability DesktopSystem::reachability() {
 
 void DesktopSystem::openUrl(const std::string& url) {
   if (!platform::isWebAddress(url)) {
-    debugLog("not opening " + url + ": only http and https addresses are opened");
+    warn("not opening " + url + ": only http and https addresses are opened");
     return;
   }
   // An argument vector, never a shell: the address cannot become a command.
@@ -92,7 +92,7 @@ void DesktopSystem::openUrl(const std::string& url) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    debugLog(std::string("cannot start xdg-open: ") + std::strerror(rc));
+    warn(std::string("cannot start xdg-open: ") + std::strerror(rc));
     return;
   }
   children_.push_back(pid);
@@ -122,6 +122,10 @@ platform::LocalDateTime DesktopSystem::now() {
 
 std::u16string DesktopSystem::toLower(std::u16string_view text) const { return icuLower(text); }
 
-void DesktopSystem::debugLog(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void DesktopSystem::debugLog(const std::string& line) {
+  if (debug_) warn(line);
+}
+
+void DesktopSystem::warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 }  // namespace lumeno::desktop

@@ -33,7 +33,8 @@ class DesktopSystem final : public platform::System {
   int randomRange(int minInclusive, int maxExclusive) override;
   platform::LocalDateTime now() override;
   std::u16string toLower(std::u16string_view text) const override;
-  void debugLog(const std::string& line) override;
+  void debugLog(const std::string& line) override;  // on stderr with --debug only
+  void warn(const std::string& line) override;      // always on stderr
   bool debugMode() const override { return debug_; }
   void setDebugMode(bool on) { debug_ = on; }
 

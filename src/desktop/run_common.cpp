@@ -32,10 +32,10 @@ std::unique_ptr<platform::AdsService> makeAdsService(const Options& options) {
 DesktopGame::DesktopGame(const RunContext& context)
     : system_(context.dataFolder),
       store_(context.dataFolder + game::kStoreFile,
-             [this](const std::string& line) { system_.debugLog(line); }),
+             [this](const std::string& line) { system_.warn(line); }),
       ads_(makeAdsService(context.options)),
       notifications_(context.dataFolder, &context.pack,
-                     [this](const std::string& line) { system_.debugLog(line); }) {
+                     [this](const std::string& line) { system_.warn(line); }) {
   system_.setDebugMode(context.options.debug);
   firstScreen_ = game::registerGame(registry_);
   platform::Services services;
@@ -51,7 +51,7 @@ DesktopGame::~DesktopGame() { engine_.reset(); }
 void DesktopGame::start() {
   // A reminder that fell due while the game was closed shows now.
   auto report = deliverDueReminders(system_.dataFolder(), system_.now());
-  if (!report.problem.empty()) system_.debugLog(report.problem);
+  if (!report.problem.empty()) system_.warn(report.problem);
   engine_->requestScreen(firstScreen_);
 }
 

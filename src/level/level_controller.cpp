@@ -132,7 +132,7 @@ void LevelController<Lang>::onStart() {
   } else if (wordsToForm(level)) {
     // A level of the game the list does not reach: rather than judging words
     // against the previous level's main word, treat it like the levels to come.
-    system().debugLog(typeName() + ": level " + std::to_string(level) + " has no entry in " +
+    system().warn(typeName() + ": level " + std::to_string(level) + " has no entry in " +
                       Lang::levelList +
                       (list ? " (" + std::to_string(Palavras.size()) + " entries)" : " (no such list)"));
     ShowComingSoon();

@@ -77,7 +77,10 @@ class System {
   virtual LocalDateTime now() = 0;
   // Unicode simple lower-case mapping, per code point.
   virtual std::u16string toLower(std::u16string_view text) const = 0;
+  // A line for the developer; the desktop prints it only with lumeno --debug.
   virtual void debugLog(const std::string& line) = 0;
+  // A problem the player should hear of even without --debug (a save that failed).
+  virtual void warn(const std::string& line) { debugLog(line); }
   // True when the player asked for the test aids (lumeno --debug).
   virtual bool debugMode() const { return false; }
 };

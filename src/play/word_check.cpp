@@ -73,7 +73,7 @@ void WordCheck<Lang>::onStart() {
   } else {
     // Judging goes on without it; nothing is inappropriate then.
     words.clear();
-    system().debugLog(typeName() + ": no inappropriate-word list " + Lang::inappropriateList);
+    system().warn(typeName() + ": no inappropriate-word list " + Lang::inappropriateList);
   }
 
   Ok->clearPressHandlers();

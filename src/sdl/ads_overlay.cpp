@@ -55,7 +55,7 @@ bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine,
     return pointerEvent(event.type) || keyEvent(event.type);
   }
   closeHeld_ = false;
-  if (view.banner && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)) {
+  if (view.bannerSlot && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)) {
     float x = 0, y = 0, w = 0, h = 0;
     viewport.toCanvas(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy, x, y);
     canvasSize(engine, w, h);
@@ -67,6 +67,7 @@ bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine,
 Roots AdsOverlay::roots(const platform::Engine& engine) {
   Roots roots = engine.drawRoots();
   if (!ads_) return roots;
+  ads_->followScreen(engine.screenName());
   HouseAdsView view = ads_->view();
   float w = 0, h = 0;
   canvasSize(engine, w, h);

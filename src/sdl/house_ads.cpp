@@ -16,20 +16,30 @@ constexpr double kUnstamped = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTimeEpsilon = 1e-9;
 
 constexpr HouseCreative kFullScreenCreatives[] = {
-    {"art/ads/languages", "Lumeno",
+    {"art/ads/languages", "Lumeno", "Lumeno",
      "Jogue também em inglês: uma progressão nova, só sua.",
      "Play in Portuguese too: a fresh progression of its own."},
-    {"art/ads/rate", "Gostou? · Enjoying it?",
+    {"art/ads/rate", "Gostou?", "Enjoying it?",
      "Dê uma nota ao Lumeno na sua loja de aplicativos.",
      "Give Lumeno a rating in your app store."},
 };
-constexpr HouseCreative kBannerCreative{"art/ads/banner", "Lumeno", "palavras", "words"};
+constexpr HouseCreative kBannerCreative{"art/ads/banner", "Lumeno", "Lumeno", "palavras", "words"};
 
 bool reached(double now, double since, double seconds) {
   return !std::isnan(since) && now + kTimeEpsilon >= since + seconds;
 }
 
 }  // namespace
+
+AdLanguage languageOfScreen(const std::string& screen) {
+  if (screen == "Portugues" || screen == "nome") return AdLanguage::Portuguese;
+  if (screen == "English" || screen == "name") return AdLanguage::English;
+  return AdLanguage::Unchosen;
+}
+
+void HouseAds::followScreen(const std::string& screen) {
+  if (AdLanguage language = languageOfScreen(screen); language != AdLanguage::Unchosen) language_ = language;
+}
 
 class HouseAds::Unit final : public platform::FullScreenAd,
                              public platform::BannerAd,
@@ -89,6 +99,7 @@ std::shared_ptr<platform::BannerAd> HouseAds::createBanner(const std::string&, p
   auto unit = std::make_shared<Unit>(*this, AdKind::Banner);
   units_.push_back(unit);
   bannerPosition_ = position;
+  slot_ = unit;
   return unit;
 }
 
@@ -168,8 +179,16 @@ void HouseAds::closeShowing() {
 
 HouseAdsView HouseAds::view() const {
   HouseAdsView v;
+  v.language = language_;
+  // A banner whose load failed gives its slot up, as one that never fills would.
+  if (auto slot = slot_.lock();
+      slot && (slot->state_ == Unit::State::Idle || slot->state_ == Unit::State::Loading)) {
+    v.bannerSlot = true;
+    v.bannerPosition = bannerPosition_;
+  }
   if (auto banner = banner_.lock(); banner && banner->state_ == Unit::State::Loaded) {
     v.banner = &kBannerCreative;
+    v.bannerSlot = true;
     v.bannerPosition = bannerPosition_;
   }
   if (!showing_) return v;

@@ -10,7 +10,9 @@
 // screen until the player closes it; the close control is offered after
 // kCloseAfterSeconds. A shown rewarded advertisement counts kRewardSeconds
 // down, then reports the reward and closes itself; closing it earlier earns
-// nothing. The banner is a strip at the bottom once loaded.
+// nothing. The banner is a strip at the bottom once loaded; its slot is kept
+// from the banner's creation, empty until the load ends, so the screens met
+// before then do not change when it fills (a failed load gives the slot up).
 //
 // The front end draws from view() and calls closeShowing() for its close
 // control. When no front end draws the advertisements (the text mode), an
@@ -21,23 +23,34 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ads.h"
 
 namespace lumeno::desktop {
 
+// The language the advertisements speak: the one of the progression being
+// played, or both while the player has not chosen one yet.
+enum class AdLanguage { Unchosen, Portuguese, English };
+
+// The language a screen belongs to: each language's theme and level screens;
+// Unchosen for the screens both share (they keep the one in play).
+AdLanguage languageOfScreen(const std::string& screen);
+
 // One of our own advertisements, in both languages of the game.
 struct HouseCreative {
-  const char* art;         // resource name
-  const char* title;
-  const char* portuguese;  // the invitation, in Brazilian Portuguese
-  const char* english;     // the same in English
+  const char* art;                // resource name
+  const char* portugueseTitle;
+  const char* englishTitle;
+  const char* portuguese;         // the invitation, in Brazilian Portuguese
+  const char* english;            // the same in English
 };
 
 // What the service shows now: all a front end needs to draw it.
 struct HouseAdsView {
   const HouseCreative* banner = nullptr;  // the strip at the bottom, once loaded
+  bool bannerSlot = false;                // a banner exists: its strip is kept, filled or not
   platform::BannerPosition bannerPosition = platform::BannerPosition::Bottom;
   // The full-screen advertisement covering the screen: Interstitial or
   // Rewarded; Banner while none is shown.
@@ -47,6 +60,7 @@ struct HouseAdsView {
   // Whole seconds left: until the close control (interstitial) or until
   // the reward (rewarded).
   int secondsLeft = 0;
+  AdLanguage language = AdLanguage::Unchosen;
 
   bool covering() const { return fullScreen != platform::AdKind::Banner; }
   friend bool operator==(const HouseAdsView&, const HouseAdsView&) = default;
@@ -79,6 +93,8 @@ class HouseAds final : public platform::AdsService {
   void closeShowing();
   // A front end draws the advertisements and offers their close control.
   void setAttended(bool attended) { attended_ = attended; }
+  // The front end follows the screens; Unchosen leaves the language as it was.
+  void followScreen(const std::string& screen);
 
  private:
   class Unit;
@@ -95,8 +111,10 @@ class HouseAds final : public platform::AdsService {
   std::vector<std::weak_ptr<Unit>> units_;     // every live ad, for its timers
   std::shared_ptr<Unit> showing_;              // kept until its show ends
   std::weak_ptr<Unit> banner_;                 // the loaded banner
+  std::weak_ptr<Unit> slot_;                   // the banner created last
   platform::BannerPosition bannerPosition_ = platform::BannerPosition::Bottom;
   std::size_t nextCreative_ = 0;
+  AdLanguage language_ = AdLanguage::Unchosen;
 };
 
 }  // namespace lumeno::desktop

@@ -29,6 +29,7 @@ constexpr Color kInk{30, 42, 74, 255};
 constexpr Color kSoftInk{84, 110, 122, 255};
 constexpr Color kLight{232, 236, 245, 255};
 constexpr Color kGold{255, 209, 102, 255};
+constexpr Color kSlot{11, 18, 32, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kFaint{255, 255, 255, 64};
 constexpr Color kNone{0, 0, 0, 0};
@@ -56,21 +57,43 @@ Element& text(Element& parent, const char* name, Rect rect, std::u16string words
   return e;
 }
 
+// The words in the language in play; both, Portuguese first, before a choice.
+std::u16string inLanguage(AdLanguage language, const std::string& portuguese, const std::string& english,
+                          const char* between) {
+  switch (language) {
+    case AdLanguage::Portuguese: return platform::u16(portuguese);
+    case AdLanguage::English: return platform::u16(english);
+    case AdLanguage::Unchosen: break;
+  }
+  return platform::u16(portuguese + between + english);
+}
+
+// A title both languages share is said once.
+std::u16string titleOf(AdLanguage language, const HouseCreative& c) {
+  if (std::string(c.portugueseTitle) == c.englishTitle) return platform::u16(c.portugueseTitle);
+  return inLanguage(language, c.portugueseTitle, c.englishTitle, " · ");
+}
+
 void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) {
+  if (!view.banner) {
+    add(root, "HouseBannerSlot", ElementKind::Panel, s.rect(0, top, kDesignWidth, kBannerHeight)).background = kSlot;
+    return;
+  }
   Element& strip = add(root, "HouseBanner", ElementKind::Panel, s.rect(0, top, kDesignWidth, kBannerHeight));
   strip.background = kGold;
   Element& art = add(strip, "HouseBannerArt", ElementKind::Image, s.rect(10, top + 5, 50, 50));
   art.image = view.banner->art;
+  const HouseCreative& c = *view.banner;
   text(strip, "HouseBannerText", s.rect(70, top, 460, kBannerHeight),
-       platform::u16(std::string(view.banner->title) + " · " + view.banner->portuguese + " · " +
-                     view.banner->english),
+       titleOf(view.language, c) + u" · " + inLanguage(view.language, c.portuguese, c.english, " · "),
        s.font(21), kInk, Align::Left);
 }
 
 void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
   Element& cover = add(root, "HouseAdCover", ElementKind::Panel, s.rect(0, 0, kDesignWidth, kDesignHeight));
   cover.background = kCover;
-  text(cover, "HouseAdMark", s.rect(22, 28, 300, 40), u"Anúncio · Ad", s.font(20), kLight, Align::Left);
+  text(cover, "HouseAdMark", s.rect(22, 28, 300, 40), inLanguage(view.language, "Anúncio", "Ad", " · "),
+       s.font(20), kLight, Align::Left);
 
   Element& card = add(cover, "HouseAdCard", ElementKind::Panel, s.rect(40, 130, 460, 650));
   card.background = kCard;
@@ -78,17 +101,23 @@ void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
   if (view.creative) {
     Element& art = add(card, "HouseAdArt", ElementKind::Image, s.rect(170, 170, 200, 200));
     art.image = view.creative->art;
-    text(card, "HouseAdTitle", s.rect(60, 390, 420, 70), platform::u16(view.creative->title), s.font(38), kInk);
-    text(card, "HouseAdPortuguese", s.rect(60, 470, 420, 140), platform::u16(view.creative->portuguese),
-         s.font(28), kInk);
-    text(card, "HouseAdEnglish", s.rect(60, 620, 420, 140), platform::u16(view.creative->english),
-         s.font(28), kSoftInk);
+    const HouseCreative& c = *view.creative;
+    bool english = view.language == AdLanguage::English;
+    text(card, "HouseAdTitle", s.rect(60, 390, 420, 70),
+         titleOf(view.language, c), s.font(38), kInk);
+    // The invitation in the language in play; before a choice, both.
+    if (!english)
+      text(card, "HouseAdPortuguese", s.rect(60, 470, 420, 140), platform::u16(c.portuguese), s.font(28), kInk);
+    if (view.language != AdLanguage::Portuguese)
+      text(card, "HouseAdEnglish", s.rect(60, english ? 470 : 620, 420, 140), platform::u16(c.english),
+           s.font(28), english ? kInk : kSoftInk);
   }
 
   if (view.fullScreen == platform::AdKind::Rewarded) {
-    std::u16string left = platform::formatInt(view.secondsLeft);
+    std::string left = std::to_string(view.secondsLeft);
     text(cover, "HouseAdCountdown", s.rect(40, 810, 460, 70),
-         u"Recompensa em " + left + u" s\nReward in " + left + u" s", s.font(26), kGold);
+         inLanguage(view.language, "Recompensa em " + left + " s", "Reward in " + left + " s", "\n"),
+         s.font(26), kGold);
   }
 
   Rect close = houseCloseControl(s.x * kDesignWidth, s.y * kDesignHeight);
@@ -116,20 +145,20 @@ Rect houseCloseControl(float canvasWidth, float canvasHeight) {
 }
 
 Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight) {
-  if (!view.banner) return {};
+  if (!view.bannerSlot) return {};
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   float top = view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight;
   return s.rect(0, top, kDesignWidth, kBannerHeight);
 }
 
 std::unique_ptr<Element> houseAdsScene(const HouseAdsView& view, float canvasWidth, float canvasHeight) {
-  if (!view.banner && !view.covering()) return nullptr;
+  if (!view.bannerSlot && !view.covering()) return nullptr;
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   auto root = std::make_unique<Element>("HouseAds", ElementKind::Panel);
   root->rect = {0, 0, canvasWidth, canvasHeight};
   root->background = kNone;
   // The banner goes under a full-screen advertisement, as it would on a phone.
-  if (view.banner)
+  if (view.bannerSlot)
     banner(*root, view, s,
            view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight);
   if (view.covering()) fullScreen(*root, view, s);

@@ -21,7 +21,8 @@ std::unique_ptr<platform::Element> houseAdsScene(const HouseAdsView& view, float
 // Where the close control sits on the canvas.
 platform::Rect houseCloseControl(float canvasWidth, float canvasHeight);
 
-// The canvas area the banner strip takes; empty (zero height) when no banner shows.
+// The canvas area the banner strip takes, its empty slot included; empty (zero
+// height) when there is no banner.
 platform::Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight);
 
 bool contains(const platform::Rect& r, float x, float y);

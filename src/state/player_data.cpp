@@ -137,7 +137,7 @@ bool PlayerData::save(const std::string& path, const std::vector<std::uint8_t>& 
     system().debugLog(line);
   });
   if (!error.empty()) {
-    system().debugLog("cannot save " + path + ": " + error + "; progress kept in memory");
+    system().warn("cannot save " + path + ": " + error + "; progress kept in memory");
     return false;
   }
   ++saveCounts()[path];
@@ -178,7 +178,7 @@ std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode,
   // Never overwrite what could not be read: keep it aside, then carry on
   // as for a missing file.
   std::string aside = platform::keepAside(path);
-  system().debugLog("save file " + path + " cannot be read (" + why + "); kept aside as " +
+  system().warn("save file " + path + " cannot be read (" + why + "); kept aside as " +
                     (aside.empty() ? std::string("(rename failed)") : aside) +
                     "; starting from the current values");
   if (!aside.empty()) (this->*saveFn)();

@@ -96,8 +96,11 @@ TEST_F(Overlay, EscapeClosesOnceTheControlIsOffered) {
 
 TEST_F(Overlay, BannerTakesOnlyTheClicksOnItsStripAndIsDrawnLast) {
   AdsOverlay overlay(&ads);
-  auto banner = ads.createBanner("u", platform::BannerSize::Standard, platform::BannerPosition::Bottom);
   EXPECT_EQ(overlay.roots(h.engine()).size(), h.engine().drawRoots().size());
+  auto banner = ads.createBanner("u", platform::BannerSize::Standard, platform::BannerPosition::Bottom);
+  // Its slot takes the strip from the start, empty until the load ends.
+  EXPECT_EQ(overlay.roots(h.engine()).size(), h.engine().drawRoots().size() + 1);
+  EXPECT_TRUE(click(overlay, 270, 940));
   banner->load();
   ads.pump(0);
   ads.pump(1);
@@ -109,6 +112,25 @@ TEST_F(Overlay, BannerTakesOnlyTheClicksOnItsStripAndIsDrawnLast) {
   Roots roots = overlay.roots(h.engine());
   ASSERT_EQ(roots.size(), h.engine().drawRoots().size() + 1);
   EXPECT_EQ(roots.back()->name(), "HouseAds");
+}
+
+TEST_F(Overlay, SpeaksTheLanguageOfTheScreenInPlay) {
+  pack.put("screens/English", testing::screenJson(R"({"name": "Board", "kind": "panel", "rect": [0, 0, 540, 960]})"));
+  pack.put("screens/Shop", testing::screenJson(R"({"name": "Shelf", "kind": "panel", "rect": [0, 0, 540, 960]})"));
+  AdsOverlay overlay(&ads);
+  auto ad = show(AdKind::Rewarded);
+  auto mark = [&] {
+    Roots roots = overlay.roots(h.engine());
+    const platform::Element* found = nullptr;
+    roots.back()->forEach([&](platform::Element& e) {
+      if (e.name() == "HouseAdMark") found = &e;
+    });
+    return found ? found->text : u"(none)";
+  };
+  h.open("English");
+  EXPECT_EQ(mark(), u"Ad");
+  h.open("Shop");  // shared by both languages: still the English progression
+  EXPECT_EQ(mark(), u"Ad");
 }
 
 TEST_F(Overlay, AnyOtherAdsServiceDrawsAndTakesNothing) {

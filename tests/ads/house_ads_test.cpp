@@ -273,5 +273,87 @@ TEST(HouseAdsScene, DrawsWhatTheViewSays) {
   EXPECT_TRUE(named(*counting, kHouseCloseName));  // closing early is allowed
 }
 
+// Every word the scene shows, one text a line.
+std::string words(const platform::Element& root) {
+  std::string out;
+  const_cast<platform::Element&>(root).forEach([&](platform::Element& e) {
+    if (!e.text.empty()) out += platform::u8(e.text) + "\n";
+  });
+  return out;
+}
+
+TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
+  struct Case {
+    std::vector<std::string> screens;  // followed in order
+    std::vector<std::string> said, unsaid;
+  };
+  const Case cases[] = {
+      {{"English"},
+       {"Ad\n", "Reward in 3 s", "Play in Portuguese too", "Lumeno · words"},
+       {"Anúncio", "Recompensa", "Jogue", "palavras"}},
+      {{"nome", "Portugues"},
+       {"Anúncio\n", "Recompensa em 3 s", "Jogue também em inglês", "Lumeno · palavras"},
+       {"Ad\n", "Reward", "Play in", "words"}},
+      // The shared screens keep the language in play, and a new choice changes it.
+      {{"Portugues", "freeLuck", "luck", "Shop"}, {"Recompensa em 3 s", "Jogue"}, {"Reward", "Play in"}},
+      {{"Portugues", "EscolhaOIdioma", "name"}, {"Reward in 3 s", "Play in"}, {"Recompensa", "Jogue"}},
+      // Before any choice both are shown, as the language screen itself does.
+      {{}, {"Recompensa em 3 s\nReward in 3 s", "Jogue", "Play in", "Lumeno · palavras · words"},
+       {"Lumeno · Lumeno"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screens.empty() ? std::string("no screen") : c.screens.back());
+    HouseAds ads(HouseAds::Fill::Always);
+    ads.setAttended(true);
+    for (const std::string& screen : c.screens) ads.followScreen(screen);
+    auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
+    banner->load();
+    auto rewarded = shown(ads, AdKind::Rewarded);  // its pumps load the banner too
+    ads.pump(2.5);
+    ASSERT_TRUE(ads.view().banner);
+    auto scene = houseAdsScene(ads.view(), 540, 960);
+    ASSERT_TRUE(scene);
+    std::string text = words(*scene);
+    for (const std::string& w : c.said) EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+    for (const std::string& w : c.unsaid) EXPECT_EQ(text.find(w), std::string::npos) << w << "\n" << text;
+  }
+}
+
+// The slot is there from the banner's creation, so nothing at the bottom of the
+// screens changes when the load (thirty seconds into a run) ends; a failed
+// load gives it up.
+TEST(HouseAds, BannerSlotIsKeptFromCreationUntilALoadFails) {
+  for (HouseAds::Fill fill : {HouseAds::Fill::Always, HouseAds::Fill::Never}) {
+    SCOPED_TRACE(fill == HouseAds::Fill::Always ? "always" : "never");
+    HouseAds ads(fill);
+    ads.pump(0);
+    EXPECT_FALSE(ads.view().bannerSlot);
+    EXPECT_EQ(houseAdsScene(ads.view(), 540, 960), nullptr);
+    auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
+    auto empty = houseAdsScene(ads.view(), 540, 960);
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(named(*empty, "HouseBannerSlot"));
+    EXPECT_EQ(named(*empty, "HouseBannerSlot")->rect.y, 900);
+    EXPECT_EQ(named(*empty, "HouseBannerSlot")->background.a, 255);
+    EXPECT_EQ(named(*empty, "HouseBanner"), nullptr);
+    EXPECT_EQ(houseBannerStrip(ads.view(), 540, 960).y, 900);
+    ads.pump(30);
+    banner->load();
+    ads.pump(30.5);                      // the load starts with this pump
+    EXPECT_TRUE(ads.view().bannerSlot);  // still loading
+    ads.pump(31.5);
+    if (fill == HouseAds::Fill::Always) {
+      auto filled = houseAdsScene(ads.view(), 540, 960);
+      ASSERT_TRUE(filled);
+      EXPECT_TRUE(named(*filled, "HouseBanner"));
+      EXPECT_EQ(named(*filled, "HouseBannerSlot"), nullptr);
+    } else {
+      EXPECT_FALSE(ads.view().bannerSlot);
+      EXPECT_EQ(houseAdsScene(ads.view(), 540, 960), nullptr);
+      EXPECT_EQ(houseBannerStrip(ads.view(), 540, 960).h, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::desktop

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
+#include "desktop/text/text_view.h"
 #include "sdl/sdl_handles.h"
 #include "driver/headless.h"
 #include "game/game.h"
@@ -62,6 +63,21 @@ class LumenoProgram : public ::testing::Test {
     std::string command = std::string(LUMENO_EXE) + " --pack " + pack_ + " --data-dir " + folder_ +
                           "/data " + args + " <" + folder_ + "/in.txt >" + folder_ + "/out.txt 2>" +
                           folder_ + "/err.txt";
+    int status = std::system(command.c_str());
+    out_ = slurp(folder_ + "/out.txt");
+    err_ = slurp(folder_ + "/err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The same through a pipe that stays open `idle` seconds of wall time
+  // between the two parts of the input, as a player who stops to think.
+  int runPiped(const std::string& args, const std::string& before, double idle,
+               const std::string& after) {
+    std::ofstream(folder_ + "/before.txt") << before;
+    std::ofstream(folder_ + "/after.txt") << after;
+    std::string command = "(cat " + folder_ + "/before.txt; sleep " + std::to_string(idle) +
+                          "; cat " + folder_ + "/after.txt) | " + std::string(LUMENO_EXE) +
+                          " --pack " + pack_ + " --data-dir " + folder_ + "/data " + args + " >" +
+                          folder_ + "/out.txt 2>" + folder_ + "/err.txt";
     int status = std::system(command.c_str());
     out_ = slurp(folder_ + "/out.txt");
     err_ = slurp(folder_ + "/err.txt");
@@ -296,6 +312,84 @@ TEST_F(LumenoProgram, AScreenshotThatCannotBeWrittenWholeFailsAndLeavesNoPartial
   EXPECT_EQ(platform::readFile(png), before);
   for (const auto& e : std::filesystem::directory_iterator(folder_))
     EXPECT_EQ(e.path().filename().string().find("shot.png.tmp"), std::string::npos) << e.path();
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Past the splash, Portuguese, day theme: a first run opens the level on the rules.
+constexpr const char* kToTheLevel = "/wait 4\n1\n1\n";
+
+TEST_F(LumenoProgram, TextModeStaysQuietWhileOnlyTheClockRuns) {
+  pack_ = LUMENO_PACK_FILE;
+  ASSERT_EQ(runPiped("--text", kToTheLevel, 1.5, "/wait 3\n/time\n/wait 30\n/wait 20\n/quit\n"), 0)
+      << err_;
+  // Printed once, when it opened: a second and a half of wall time and the
+  // waits changed nothing but the clock.
+  EXPECT_EQ(count(out_, "== Portugues =="), 1u) << out_;
+  auto level = out_.find("== Portugues ==\nnivel:1\n0:60\nx0\n");
+  ASSERT_NE(level, std::string::npos) << out_;
+  // After it: the time asked for, then the time at 30 and at 10 seconds
+  // left, each a line of its own and nothing else.
+  const std::string lastLine = "[1] Entendi\n";  // the rules are open, over the board
+  auto end = out_.find(lastLine, level);
+  ASSERT_NE(end, std::string::npos) << out_;
+  std::string after = out_.substr(end + lastLine.size());
+  std::istringstream lines(after);
+  std::vector<int> said;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(clockSeconds(line) >= 0, true) << "not a clock line: " << line << "\n" << out_;
+    said.push_back(clockSeconds(line));
+  }
+  ASSERT_EQ(said.size(), 3u) << after;
+  EXPECT_GT(said[0], 30);            // /time, about 0:55
+  EXPECT_LE(said[0], 57);
+  EXPECT_LE(said[1], 30);            // the /wait that crossed 30 seconds left
+  EXPECT_GT(said[1], 10);
+  EXPECT_LE(said[2], 10);            // and the one that crossed 10
+  EXPECT_EQ(err_, "");
+}
+
+TEST_F(LumenoProgram, TextModeNumbersStayAndCoveredButtonsAreLeftOut) {
+  pack_ = LUMENO_PACK_FILE;
+  ASSERT_EQ(run("--text", std::string(kToTheLevel) + "1\n1\n3\n"), 0) << err_;
+  auto rules = out_.find("== Portugues ==");
+  ASSERT_NE(rules, std::string::npos) << out_;
+  auto board = out_.find("== Portugues ==", rules + 1);
+  ASSERT_NE(board, std::string::npos) << out_;
+  // Under the rules only their own button; the board's buttons and input are covered.
+  std::string covered = out_.substr(rules, board - rules);
+  EXPECT_NE(covered.find("[1] Entendi\n"), std::string::npos) << covered;
+  for (const char* beneath : {"OK", "Regras", "Loja", "letters:", "> Entrada"})
+    EXPECT_EQ(covered.find(beneath), std::string::npos) << beneath << "\n" << covered;
+  // Closed: the board's buttons after it, and "1" no longer presses anything.
+  std::string open = out_.substr(board);
+  EXPECT_NE(open.find("[2] OK\n[3] Regras\n[4] Ajustes\n"), std::string::npos) << open;
+  EXPECT_NE(open.find("no button 1 on this screen"), std::string::npos) << open;
+  // Regras opens the rules again, where "Entendi" still goes by 1.
+  auto again = open.find("== Portugues ==", open.find("no button 1"));
+  ASSERT_NE(again, std::string::npos) << open;
+  EXPECT_NE(open.find("[1] Entendi\n", again), std::string::npos) << open.substr(again);
+  EXPECT_EQ(open.find("[2] Regras"), std::string::npos) << open;
+}
+
+TEST_F(LumenoProgram, TextModeWritesDebugLinesOnlyWithDebug) {
+  pack_ = LUMENO_PACK_FILE;
+  // Win level 1 (ALGO) and go on to the free-spin screen, which logs whether its spin is free.
+  std::string play = std::string(kToTheLevel) + "1\nlago\n2\n/wait 3\n8\n/wait 6\n";
+  ASSERT_EQ(run("--text", play), 0) << err_;
+  ASSERT_NE(out_.find("== freeLuck =="), std::string::npos) << out_;
+  EXPECT_NE(out_.find("[1] OK\n"), std::string::npos) << out_;  // the screen got that far
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(out_.find("False"), std::string::npos) << out_;
+
+  driver::removeFolder(folder_ + "/data");
+  ASSERT_EQ(run("--text --debug", play), 0) << err_;
+  EXPECT_EQ(err_, "False\n");
+  EXPECT_EQ(out_.find("False"), std::string::npos) << out_;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ inline std::vector<std::string> statesOf(const std::string& screen) {
     return {"first-level", "long-texts", "Certo",    "Errado",       "InadequadoText",
             "JaFoi",       "Aguarde",    "rare-quest", "rules",      "settings",
             "music-off",   "rate-us",    "quest",    "quest-done",   "next-level",
-            "coming-soon", "loss-message", "loss",   "no-connection", "no-ads",
+            "skipped",     "coming-soon", "loss-message", "loss",   "no-connection", "no-ads",
             "loss-no-ads"};
   if (screen == "EscolhaOIdioma") return {"opening", "debug"};
   if (screen == "freeLuck") return {"filling", "ok", "free-spin"};
@@ -131,6 +131,7 @@ class SceneStage {
       if (st == "rate-us") (pt ? d.RateUs_Br : d.RateUs_Eua) = 13;
       if (st == "coming-soon") level = 601;
       if (st == "no-connection") h.system().reach = platform::Reachability::NotReachable;
+      if (st == "skipped") h.ads().nextLoads[platform::AdKind::Rewarded].push_back(platform::FakeAds::Outcome::Loaded);
     }
     if (s.screen == "freeLuck") freeLuck = st == "free-spin" ? 5 : 1;
     if (s.screen == "Shop") medals = st == "no-medals" ? 0 : 123456;
@@ -186,6 +187,14 @@ class SceneStage {
       EXPECT_TRUE(h.visible("ImgNextLevel")) << s.label();
       // The longest title a level gets.
       h.element("TextNextLevel").text = pt ? state::Portuguese::completeText(600) : state::English::completeText(600);
+    }
+    if (st == "skipped") {
+      // Out of time, the loss panel offers the skip; the advertisement watched to its end skips.
+      h.advance(65);
+      h.press("ButtonPularPerdeu");
+      h.ads().earnReward();
+      h.advance(0.1);
+      EXPECT_TRUE(h.visible("ImgNextLevel")) << s.label();
     }
     if (st == "loss-message") h.advance(61.5);
     if (st == "loss" || st == "loss-no-ads") h.advance(65);

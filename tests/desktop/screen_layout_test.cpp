@@ -21,6 +21,7 @@ namespace {
 constexpr float kCanvasWidth = 540;
 constexpr float kCanvasHeight = 960;
 constexpr float kBannerTop = 900;  // the banner strip takes the bottom 60 units
+constexpr float kCaptionMargin = 8;  // canvas units between a caption and its button's sides
 
 std::string describe(const Rect& r) {
   std::ostringstream s;
@@ -111,6 +112,13 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
         EXPECT_FALSE(p.lines.splitWord) << e->name() << ": a word of \"" << text
                                         << "\" is wider than " << p.wrap << " px";
         EXPECT_LE(p.lines.width, p.wrap) << e->name() << ": \"" << text << "\"";
+        // A caption keeps clear of its button's rounded edges.
+        if (e->kind() == ElementKind::Button && e->background.a > 0) {
+          const float margin = kCaptionMargin * canvas.scene().viewport().scale;
+          EXPECT_LE(static_cast<float>(p.lines.width), p.rect.w - 2 * margin)
+              << e->name() << ": \"" << text << "\" leaves less than " << kCaptionMargin
+              << " units to its button's sides";
+        }
         EXPECT_LE(static_cast<float>(p.lines.height), std::ceil(p.rect.h))
             << e->name() << ": \"" << text << "\" takes " << p.lines.lines.size() << " lines, "
             << p.lines.height << " px, in " << p.rect.h << " px at font size " << e->fontSize;

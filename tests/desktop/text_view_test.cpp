@@ -110,6 +110,93 @@ TEST(TextView, ListsTheLetterTilesAsOneLine) {
   EXPECT_EQ(text.find("letters:"), std::string::npos) << text;
 }
 
+// A header row as the level screen has it: the clock's three labels touch end to end.
+platform::ResourcePack clockPack() {
+  platform::ResourcePack pack;
+  pack.put("screens/Board", screenJson(R"(
+    {"name": "Level", "kind": "label", "rect": [16, 24, 172, 48], "text": "nivel:1"},
+    {"name": "Min", "kind": "label", "rect": [226, 24, 36, 48], "text": "0"},
+    {"name": "Colon", "kind": "label", "rect": [262, 24, 10, 48], "text": ":"},
+    {"name": "Sec", "kind": "label", "rect": [272, 24, 42, 48], "text": "58"},
+    {"name": "Medals", "kind": "label", "rect": [362, 24, 170, 48], "text": "x0"},
+    {"name": "Word", "kind": "input", "rect": [40, 252, 330, 64]},
+    {"name": "Ok", "kind": "button", "rect": [385, 252, 115, 64], "text": "OK"},
+    {"name": "Rules", "kind": "button", "rect": [6, 824, 83, 64], "text": "Regras"},
+    {"name": "Shop", "kind": "button", "rect": [95, 824, 83, 64], "text": "Loja"},
+    {"name": "Panel", "kind": "image", "rect": [0, 0, 540, 960], "background": "#000000CC", "children": [
+      {"name": "Got", "kind": "button", "rect": [150, 640, 240, 76], "text": "Entendi"}]},
+    {"name": "Banner", "kind": "panel", "rect": [0, 900, 540, 60], "children": [
+      {"name": "BannerText", "kind": "label", "rect": [0, 900, 540, 60], "text": "see-through"}]}
+  )"));
+  return pack;
+}
+
+TEST(TextView, ReadsTheClockAsOneTokenOnALineOfItsOwn) {
+  auto pack = clockPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Board");
+  game.element("Panel").setActive(false);
+  TextView view = formatView(game.screenName(), game.engine().drawRoots());
+  EXPECT_EQ(view.text.substr(0, view.text.find("[")),
+            "== Board ==\nnivel:1\n0:58\nx0\nsee-through\n");
+  EXPECT_EQ(view.clock, "0:58");
+
+  // The clock alone leaves the steady part as it was; anything else changes it.
+  game.element("Sec").text = u"57";
+  TextView later = formatView(game.screenName(), game.engine().drawRoots());
+  EXPECT_EQ(later.clock, "0:57");
+  EXPECT_NE(later.text, view.text);
+  EXPECT_EQ(later.steady, view.steady);
+  game.element("Medals").text = u"x4";
+  EXPECT_NE(formatView(game.screenName(), game.engine().drawRoots()).steady, view.steady);
+  game.element("Word").text = u"lago";
+  EXPECT_NE(formatView(game.screenName(), game.engine().drawRoots()).steady, later.steady);
+}
+
+TEST(TextView, ListsOnlyReachableButtonsAndKeepsTheirNumbers) {
+  auto pack = clockPack();
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Board");
+  ButtonNumbers numbers;
+  auto view = [&] { return formatView(game.screenName(), game.engine().drawRoots(), 540, &numbers); };
+
+  // The open panel covers the board: its own button only, and no input to type into.
+  TextView covered = view();
+  EXPECT_NE(covered.text.find("[1] Entendi\n"), std::string::npos) << covered.text;
+  for (const char* hidden : {"OK", "Regras", "Loja", "> Word"})
+    EXPECT_EQ(covered.text.find(hidden), std::string::npos) << hidden << "\n" << covered.text;
+  EXPECT_EQ(covered.input, nullptr);
+  EXPECT_EQ(covered.button(2), nullptr);
+
+  // Closed: the board's buttons get new numbers, and 1 presses nothing.
+  game.element("Panel").setActive(false);
+  TextView open = view();
+  EXPECT_NE(open.text.find("[2] OK\n[3] Regras\n[4] Loja\n> Word: \n"), std::string::npos)
+      << open.text;
+  EXPECT_EQ(open.button(1), nullptr);
+  ASSERT_NE(open.button(3), nullptr);
+  EXPECT_EQ(open.button(3)->name(), "Rules");
+  ASSERT_NE(open.input, nullptr);
+
+  // Open again: every button keeps the number it had.
+  game.element("Panel").setActive(true);
+  EXPECT_NE(view().text.find("[1] Entendi\n"), std::string::npos);
+  game.element("Panel").setActive(false);
+  EXPECT_NE(view().text.find("[2] OK\n[3] Regras\n[4] Loja\n"), std::string::npos);
+
+  // A new screen starts counting again.
+  numbers.forget();
+  EXPECT_NE(view().text.find("[1] OK\n[2] Regras\n[3] Loja\n"), std::string::npos);
+}
+
+TEST(TextView, ClockSeconds) {
+  const std::pair<const char*, int> cases[] = {
+      {"0:58", 58}, {"1:05", 65}, {"0:60", 60}, {"0:2", 2}, {"2:0", 120},
+      {"0:", -1},   {":30", -1},  {"-1:59", -1}, {"x0", -1}, {"", -1}, {"1:2:3", -1},
+      {"123456:1", -1}};
+  for (const auto& [token, seconds] : cases) EXPECT_EQ(clockSeconds(token), seconds) << token;
+}
+
 TEST(TextCommandLine, ReadsEachKindOfLine) {
   using K = TextCommand::Kind;
   struct Case {
@@ -134,6 +221,7 @@ TEST(TextCommandLine, ReadsEachKindOfLine) {
       {"/wait 0", K::Wait, 0, 0, ""},
       {"/quit", K::Quit, 0, 0, ""},
       {"/help", K::Help, 0, 0, ""},
+      {"/time", K::Time, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

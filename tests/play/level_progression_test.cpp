@@ -204,6 +204,7 @@ TEST(Skip, SkippedLevelCountsLikeAPassedOneAndLeavesThePacingWhereItWas) {
   g.h.advance(0.1);
   ASSERT_TRUE(g.h.visible("ImgNextLevel"));
   EXPECT_EQ(g.h.text("TextNota"), u"n/d");
+  EXPECT_EQ(g.h.text("TextNextLevel"), u"Nível pulado");  // the layout's title, no level completed
   EXPECT_EQ(g.savedAds(), 1);
 
   g.h.press("ButtonNextLevel");

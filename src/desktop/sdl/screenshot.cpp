@@ -16,14 +16,6 @@ namespace lumeno::desktop {
 
 namespace {
 
-// The language a screen is played in: 1 Portuguese, 2 English, 0 for the
-// screens of both (they keep whatever the run has).
-int languageOf(const std::string& screen) {
-  if (screen == "Portugues" || screen == "nome") return 1;
-  if (screen == "English" || screen == "name") return 2;
-  return 0;
-}
-
 // The player's state is the game's, so it is set through the game's own
 // script verb, "set field", on the PlayerData the first screen starts.
 // Without one (a pack with no game) a field asked for on the command line
@@ -67,8 +59,9 @@ class PlayerFields {
 
 void applyPlayerState(driver::Headless& game, const Options& options) {
   PlayerFields fields(game);
-  if (int language = languageOf(options.screen); language != 0)
-    fields.set("typeLanguage", std::to_string(language), nullptr);
+  // The screens of both languages keep whatever the run has.
+  if (AdLanguage language = languageOfScreen(options.screen); language != AdLanguage::Unchosen)
+    fields.set("typeLanguage", language == AdLanguage::Portuguese ? "1" : "2", nullptr);
   // Day unless --night: mode true is the day theme.
   fields.set("mode", options.night ? "false" : "true", options.night ? "--night" : nullptr);
   if (options.level != 0) {

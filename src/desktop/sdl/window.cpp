@@ -110,7 +110,7 @@ int runWindow(const RunContext& context) {
   IMG_Init(IMG_INIT_PNG);
 
   DesktopGame game(context);
-  auto log = [&game](const std::string& line) { game.system().debugLog(line); };
+  auto log = [&game](const std::string& line) { game.system().warn(line); };
   // Opening the audio device can take a tenth of a second; it waits until
   // the first picture is on screen, and sounds already playing then start.
   std::unique_ptr<SoundMirror> sound;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -67,16 +68,30 @@ class TextSession {
     game_.engine().frame(static_cast<float>(seconds));
   }
 
-  // Prints the screen when it differs from what the player last saw.
+  // Prints the screen when something but the clock changed; while only the
+  // clock runs, a screen reader hears the time at 30 and 10 seconds left.
   const TextView& show() {
     const platform::Screen* screen = game_.engine().screen();
+    std::uint64_t serial = screen ? screen->serial : 0;
+    if (serial != serial_) {
+      numbers_.forget();
+      serial_ = serial;
+    }
     view_ = formatView(game_.engine().screenName(), game_.engine().drawRoots(),
-                       screen ? screen->layout.canvasWidth : 540);
-    if (view_.text != printed_) {
+                       screen ? screen->layout.canvasWidth : 540, &numbers_);
+    int seconds = clockSeconds(view_.clock);
+    if (view_.steady != printed_) {
       std::fputs(("\n" + view_.text).c_str(), stdout);
       std::fflush(stdout);
-      printed_ = view_.text;
+      printed_ = view_.steady;
+    } else if (seconds >= 0 && shownSeconds_ >= 0 && seconds < shownSeconds_) {
+      for (int mark : {30, 10})
+        if (seconds <= mark && shownSeconds_ > mark) {
+          say(view_.clock);
+          break;
+        }
     }
+    shownSeconds_ = seconds;
     return view_;
   }
 
@@ -96,13 +111,16 @@ class TextSession {
       case TextCommand::Kind::Help: say(textHelp()); break;
       case TextCommand::Kind::Invalid: say(cmd.text); break;
       case TextCommand::Kind::Press:
-        if (cmd.number < 1 || static_cast<std::size_t>(cmd.number) > view.buttons.size()) {
-          say("no button " + line + " on this screen");
-        } else {
-          engine.queuePress(*view.buttons[static_cast<std::size_t>(cmd.number) - 1]);
+        if (platform::Element* button = view.button(cmd.number)) {
+          engine.queuePress(*button);
           engine.pumpInput();
+          // A screen the press opened fills its labels in its first frame.
+          engine.frame(0);
+        } else {
+          say("no button " + line + " on this screen");
         }
         break;
+      case TextCommand::Kind::Time: say(view.clock.empty() ? "no clock on this screen" : view.clock); break;
       case TextCommand::Kind::Type:
         if (!view.input) {
           say("there is no text input on this screen");
@@ -125,7 +143,10 @@ class TextSession {
   DesktopGame game_;
   Clock::time_point last_;
   TextView view_;
-  std::string printed_;
+  std::string printed_;      // the steady part of the screen last printed
+  int shownSeconds_ = -1;    // the clock when last looked at; -1 without one
+  ButtonNumbers numbers_;    // of the screen with that serial
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "sdl/letter_tiles.h"
+#include "sdl/scene_queries.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {
@@ -65,10 +66,33 @@ std::string block(std::u16string_view text) {
   return out;
 }
 
+// Labels of one row that touch end to end were laid out as one piece, such as
+// the clock's minutes, colon and seconds.
+bool continues(const Element& before, const Element& next) {
+  return next.rect.y == before.rect.y && next.rect.h == before.rect.h &&
+         std::abs(next.rect.x - (before.rect.x + before.rect.w)) <= 1;
+}
+
+bool isClock(const std::string& token) {
+  return std::count(token.begin(), token.end(), ':') == 1 &&
+         std::all_of(token.begin(), token.end(), [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
+}
+
 }  // namespace
 
+int ButtonNumbers::numberOf(const Element& button) {
+  auto it = std::find(numbered_.begin(), numbered_.end(), &button);
+  if (it == numbered_.end()) it = numbered_.insert(numbered_.end(), &button);
+  return static_cast<int>(it - numbered_.begin()) + 1;
+}
+
+Element* TextView::button(int number) const {
+  if (number < 1 || static_cast<std::size_t>(number) > buttons.size()) return nullptr;
+  return buttons[static_cast<std::size_t>(number) - 1];
+}
+
 TextView formatView(const std::string& screenName, const std::vector<Element*>& roots,
-                    float canvasWidth) {
+                    float canvasWidth, ButtonNumbers* numbers) {
   std::vector<Element*> labels, buttons, inputs;
   for (Element* root : roots) {
     if (!root) continue;
@@ -78,8 +102,12 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
         case ElementKind::Label:
           if (!e.text.empty() && !insideButton(e)) labels.push_back(&e);
           break;
-        case ElementKind::Button: buttons.push_back(&e); break;
-        case ElementKind::TextInput: inputs.push_back(&e); break;
+        case ElementKind::Button:
+          if (reachable(roots, &e)) buttons.push_back(&e);
+          break;
+        case ElementKind::TextInput:
+          if (reachable(roots, &e)) inputs.push_back(&e);
+          break;
         default: break;
       }
     });
@@ -89,19 +117,47 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
   sortReadingOrder(inputs);
 
   TextView view;
-  view.text = "== " + screenName + " ==\n";
-  for (Element* label : labels) view.text += block(label->text) + "\n";
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    view.text += "[" + std::to_string(i + 1) + "] " + caption(*buttons[i]) + "\n";
+  std::string steady = "== " + screenName + " ==\n";
+  view.text = steady;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    std::string line = block(labels[i]->text);
+    for (; i + 1 < labels.size() && continues(*labels[i], *labels[i + 1]); ++i)
+      line += oneLine(labels[i + 1]->text);
+    view.text += line + "\n";
+    if (view.clock.empty() && isClock(line)) {
+      view.clock = line;
+      steady += "(clock)\n";
+    } else {
+      steady += line + "\n";
+    }
+  }
+  std::string rest;
+  ButtonNumbers fresh;
+  ButtonNumbers& numbering = numbers ? *numbers : fresh;
+  for (Element* button : buttons) {
+    int number = numbering.numberOf(*button);
+    if (view.buttons.size() < static_cast<std::size_t>(number)) view.buttons.resize(static_cast<std::size_t>(number));
+    view.buttons[static_cast<std::size_t>(number) - 1] = button;
+    rest += "[" + std::to_string(number) + "] " + caption(*button) + "\n";
+  }
   // The tiles type into the input; here the player types the line instead.
   if (std::string letters = lettersLine(letterTiles(roots, canvasWidth)); !letters.empty())
-    view.text += letters + "\n";
+    rest += letters + "\n";
   if (!inputs.empty()) {
     view.input = inputs.front();
-    view.text += "> " + view.input->name() + ": " + oneLine(view.input->text) + "\n";
+    rest += "> " + view.input->name() + ": " + oneLine(view.input->text) + "\n";
   }
-  view.buttons = std::move(buttons);
+  view.text += rest;
+  view.steady = steady + rest;
   return view;
+}
+
+int clockSeconds(const std::string& clock) {
+  if (!isClock(clock)) return -1;
+  auto colon = clock.find(':');
+  std::size_t after = clock.size() - colon - 1;
+  if (colon == 0 || colon > 4 || after == 0 || after > 4) return -1;
+  return std::atoi(clock.substr(0, colon).c_str()) * 60 + std::atoi(clock.substr(colon + 1).c_str());
 }
 
 TextCommand parseTextCommand(const std::string& rawLine) {
@@ -131,6 +187,8 @@ TextCommand parseTextCommand(const std::string& rawLine) {
   } else if (word == "/type") {
     cmd.kind = TextCommand::Kind::Type;
     cmd.text = rest;
+  } else if (word == "/time" || word == "/t") {
+    cmd.kind = TextCommand::Kind::Time;
   } else if (word == "/wait") {
     char* end = nullptr;
     errno = 0;
@@ -153,6 +211,8 @@ TextCommand parseTextCommand(const std::string& rawLine) {
 const char* textHelp() {
   return "Type a button's number to press it. Any other line replaces what the text\n"
          "input holds (/type TEXT types text that starts with a digit or a slash).\n"
+         "The screen is printed again when it changes; the clock alone prints nothing\n"
+         "but the time at 30 and 10 seconds left. /time says the time left.\n"
          "/wait N lets N seconds of game time pass, /help shows this, /quit ends the game.\n";
 }
 
