@@ -198,7 +198,7 @@ TEST_F(ScowlFixture, AcceptsUpToTheSizeGivenAndStripsAccents) {
 // A tiny English-like language: the frequency list doubles as dictionary.
 LanguageInput tinyLanguage() {
   LanguageInput in;
-  in.profile = {"xx", "Test", "Test", "Words/L.txt", "Letters", "Bad/B.txt", u"abcdefghijklmnopqrstuvwxyz",
+  in.profile = {"xx", "Test", "Test", "Words/L.txt", "Letters", "Bad/B.txt", "Rank/R.txt", u"abcdefghijklmnopqrstuvwxyz",
              u"abcdefghijklmnopqrstuvwxyz"};
   in.frequency = {"zebra", "stone", "tones", "stones", "notes", "stare", "honest", "note", "one", "ton",
                   "toe",   "set",   "ten",   "net",    "nest",  "hot",   "shot",   "star", "tsar", "rat",
@@ -293,6 +293,10 @@ TEST(LevelChoice, AcceptedAnswersFollowTheGameRules) {
   // not the refused ten, but eons, which no frequency counts.
   EXPECT_EQ(r.levels[0].accepted,
             (std::vector<std::string>{"eons", "nest", "net", "note", "notes", "one", "set", "toe", "ton", "tones"}));
+  // The ranked answers: the accepted ones that are common, most frequent
+  // first; eons counts for no frequency, ten is refused, snot is blocked.
+  EXPECT_EQ(r.levels[0].ranked,
+            (std::vector<std::string>{"tones", "notes", "note", "one", "ton", "toe", "set", "net", "nest"}));
   EXPECT_EQ(r.counts.acceptedByHand, 1u);
   EXPECT_EQ(r.counts.refusedByHand, 1u);
   EXPECT_TRUE(listed(r, "e", "eons"));

@@ -304,6 +304,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     lv.answers = static_cast<int>(c.answers.size());
     lv.asked = asked;
     for (size_t k = 0; k < c.answers.size() && k < 8; ++k) lv.sampleAnswers.push_back(answerPool[c.answers[k]].word);
+    for (int a : c.answers) lv.ranked.push_back(answerPool[a].word);
     result.levels.push_back(std::move(lv));
   }
 
@@ -328,7 +329,16 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
 
   result.unpruned.assign(dictionary.begin(), dictionary.end());
   const SubWordSearch answers(in.profile.letters, dictionaryWords(result.dictionary));
-  for (Level& lv : result.levels) lv.accepted = answers.of(lv.word);
+  for (Level& lv : result.levels) {
+    lv.accepted = answers.of(lv.word);
+    // Only what the game itself would take, so a missed word is never one it refuses.
+    std::vector<std::string> ranked;
+    for (const std::string& w : lv.ranked) {
+      if (ranked.size() == kRankedAnswers) break;
+      if (std::binary_search(lv.accepted.begin(), lv.accepted.end(), w)) ranked.push_back(w);
+    }
+    lv.ranked = std::move(ranked);
+  }
   return result;
 }
 

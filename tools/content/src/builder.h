@@ -19,6 +19,7 @@ struct LanguageProfile {
   std::string levelFile;          // relative to folder
   std::string dictionaryFolder;   // relative to folder
   std::string inappropriateFile;  // relative to folder
+  std::string rankedFile;         // relative to folder: each level's commonest answers
   std::u16string letters;         // letters a dictionary word may hold
   std::u16string mainLetters;     // letters a main word may hold
 };
@@ -80,7 +81,14 @@ struct Level {
   // Every word the game accepts at this level, sorted: the dictionary words
   // the main word spells, itself excluded (see acceptedAnswers).
   std::vector<std::string> accepted;
+  // The commonest accepted answers, most frequent first (at most kRankedAnswers):
+  // what the next-level panel offers as the words the player could also have made.
+  std::vector<std::string> ranked;
 };
+
+// Ranked answers kept per level: enough for six the player did not type at
+// the levels that ask for fourteen.
+inline constexpr size_t kRankedAnswers = 20;
 
 struct LanguageCounts {
   size_t acceptanceForms = 0;    // letters-only forms from the source

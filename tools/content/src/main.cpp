@@ -98,6 +98,10 @@ void writeLanguage(const fs::path& arquivo, const LanguageProfile& profile, cons
   for (const Level& lv : r.levels) upper.push_back(lv.upper);
   writeFile(base / profile.levelFile, joinSlash(upper));
   writeFile(base / profile.inappropriateFile, joinSlash(r.inappropriate));
+  // One line a level, from level 1: its commonest answers, most frequent first.
+  std::string ranked;
+  for (const Level& lv : r.levels) ranked += joinSlash(lv.ranked) + "\n";
+  writeFile(base / profile.rankedFile, ranked);
   const fs::path dictDir = base / profile.dictionaryFolder;
   std::set<std::string> written;
   for (const auto& [first, list] : r.dictionary) {
@@ -234,7 +238,7 @@ int main(int argc, char** argv) try {
   };
 
   LanguageInput pt;
-  pt.profile = {"pt", "Brazilian Portuguese", "Portuguese", "Palavras/Pl.txt", "Letras", "Inaq/Inadequado.txt",
+  pt.profile = {"pt", "Brazilian Portuguese", "Portuguese", "Palavras/Pl.txt", "Letras", "Inaq/Inadequado.txt", "Comuns/Cm.txt",
              kPortugueseLetters, kPortugueseMainLetters};
   pt.acceptance = vero.forms();
   pt.mainEligible = mainWordsOf(vero);
@@ -268,7 +272,7 @@ int main(int argc, char** argv) try {
   };
 
   LanguageInput en;
-  en.profile = {"en", "English", "English", "Words/WD.txt", "Letters", "Inade/Inadequate.txt", kEnglishLetters,
+  en.profile = {"en", "English", "English", "Words/WD.txt", "Letters", "Inade/Inadequate.txt", "Common/CM.txt", kEnglishLetters,
              kEnglishLetters};
   en.acceptance = scowl.forms();
   for (const std::string& w : scowlMain.forms())

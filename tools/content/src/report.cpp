@@ -287,7 +287,10 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "length steps up) with at least twice as many answers as the level asks for words and three more than "
          "it asks, no anagram of an earlier main word and no plain plural of one (nor one of its plurals).\n"
          "6. Dictionary lists: pruned to the words some main word (other than the word itself) spells; one file per "
-         "first character of the unpruned dictionary, empty when nothing is left.\n\n";
+         "first character of the unpruned dictionary, empty when nothing is left.\n"
+         "7. Ranked answers (`Comuns/Cm.txt`, `Common/CM.txt`): one line a level, its common answers that the game "
+         "accepts, most frequent first, at most " << kRankedAnswers << "; the next-level panel offers those the "
+         "player did not type.\n\n";
   for (const LanguageReport& lr : languages) languageSection(out, lr);
   if (languages.size() == 2) policySection(out, languages[0], languages[1]);
   return out.str();
@@ -336,10 +339,10 @@ std::string renderLicenceReadme(const std::vector<SourceVersion>& sources) {
          "`hunspell-pt-br/` (VERO-NOTICE.txt, Debian's copyright, LGPL-3 and the GPL-3 it builds on) |\n";
   out << "| `ArquivoTxt/English/Letters/*.txt` (dictionary lists) | SCOWL (Spell Checker Oriented Word Lists) by "
          "Kevin Atkinson and contributors | `scowl/copyright` |\n";
-  out << "| `ArquivoTxt/Portuguese/Palavras/Pl.txt`, which words count as answers | @zxcvbn-ts/language-pt-br "
+  out << "| `ArquivoTxt/Portuguese/Palavras/Pl.txt` and `ArquivoTxt/Portuguese/Comuns/Cm.txt` (each level's commonest answers), which words count as answers | @zxcvbn-ts/language-pt-br "
          "commonWords, derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
          "`zxcvbn-ts-language-pt-br/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
-  out << "| `ArquivoTxt/English/Words/WD.txt`, which words count as answers | @zxcvbn-ts/language-en commonWords, "
+  out << "| `ArquivoTxt/English/Words/WD.txt` and `ArquivoTxt/English/Common/CM.txt` (each level's commonest answers), which words count as answers | @zxcvbn-ts/language-en commonWords, "
          "derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
          "`zxcvbn-ts-language-en/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
   out << "| `ArquivoTxt/Portuguese/Inaq/Inadequado.txt` | naughty-words (pt): List of Dirty, Naughty, Obscene and "
