@@ -168,7 +168,7 @@ void BM_WordCheckPress(benchmark::State& state) {
   startToLevelScreen(h, c.level);
   // Untimed waits between presses let the feedback close; with the countdown
   // stopped they never end the level.
-  play::Niveis::gameControl->DisableLoss();
+  level::Niveis::gameControl->DisableLoss();
   h.type("Entrada", c.typed);
   auto refusedByTheDictionary = [&] {
     h.press("Ok");
@@ -317,7 +317,7 @@ void reachBusiestLevel(driver::Headless& h) {
   const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
   startToLevelScreen(h, level);
   int accepted = 0;
-  for (const std::u16string& w : answersOf(h, play::Niveis::PassaPalavra)) {
+  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra)) {
     if (accepted == 14) break;
     h.type("Entrada", w);
     h.press("Ok");
@@ -426,7 +426,7 @@ void BM_NextLevelPress(benchmark::State& state) {
   driver::Headless h(pack());
   startToLevelScreen(h, 5);
   auto* p = state::PlayerData::gameControl.get();
-  const std::u16string answer = answersOf(h, play::Niveis::PassaPalavra).back();
+  const std::u16string answer = answersOf(h, level::Niveis::PassaPalavra).back();
   std::vector<double> presses, saves;
   for (auto _ : state) {
     p->Level_Br = 5;

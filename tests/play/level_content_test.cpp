@@ -9,8 +9,8 @@
 namespace lumeno {
 namespace {
 
-using play::Niveis;
-using play::Niveis2;
+using level::Niveis;
+using level::Niveis2;
 using play_test::Session;
 using state::PlayerData;
 

@@ -90,8 +90,8 @@ class Game {
   // Types as many accepted words as the level asks for and waits for the next-level panel.
   void completeLevel() {
     const auto& words = acceptedWords(language_);
-    std::int32_t needed = language_ == kPortuguese ? play::Niveis::gameControl->numberWords
-                                                   : play::Niveis2::gameControl->numberWords;
+    std::int32_t needed = language_ == kPortuguese ? level::Niveis::gameControl->numberWords
+                                                   : level::Niveis2::gameControl->numberWords;
     for (std::int32_t i = 0; i <= needed; ++i) {
       h.type("Entrada", words.at(static_cast<std::size_t>(i)));
       h.press("Ok");
