@@ -112,13 +112,13 @@ LetterTiles letterTiles(const Roots& roots, float canvasWidth) {
 
   // The k-th tile of a letter is used once the input holds k of it.
   std::map<std::u16string, int> held;
-  for (const std::u16string& c : characters(input->text)) ++held[icuLower(c)];
+  for (const std::u16string& c : characters(input->text)) ++held[services::icuLower(c)];
   std::map<std::u16string, int> seen;
   for (const std::u16string& letter : letters) {
     LetterTile tile;
     tile.letter = letter;
     tile.rect = {x, band.y, width, band.h};
-    tile.used = ++seen[icuLower(letter)] <= held[icuLower(letter)];
+    tile.used = ++seen[services::icuLower(letter)] <= held[services::icuLower(letter)];
     out.tiles.push_back(std::move(tile));
     x += width + kTileGap;
   }
