@@ -24,6 +24,4 @@ platform::Rect houseCloseControl(float canvasWidth, float canvasHeight);
 // The canvas area the banner strip takes; empty (zero height) when no banner shows.
 platform::Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight);
 
-bool contains(const platform::Rect& r, float x, float y);
-
 }  // namespace lumeno::desktop

@@ -6,6 +6,7 @@
 
 #include "services/unicode_lower.h"
 #include "platform/utf.h"
+#include "sdl/scene_queries.h"
 
 namespace lumeno::desktop {
 
@@ -26,24 +27,9 @@ constexpr float kControlGap = 14;  // keeps delete and clear apart from the lett
 constexpr char16_t kDeleteSymbol[] = u"\u232B";
 constexpr char16_t kClearSymbol[] = u"\u2715";
 
-bool catchesPointer(const Element& e) {
-  switch (e.kind()) {
-    case ElementKind::Button:
-    case ElementKind::TextInput:
-    case ElementKind::Image: return true;
-    case ElementKind::Panel: return e.background.a > 0;
-    case ElementKind::Label: return false;
-  }
-  return false;
-}
-
 bool intersects(const Rect& a, const Rect& b) {
   return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
          a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool contains(const Rect& r, float x, float y) {
-  return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
 bool inside(const Element& e, const Element& ancestor) {
@@ -157,7 +143,7 @@ bool pressTile(const LetterTiles& tiles, std::size_t index) {
 std::optional<std::size_t> tileAt(const LetterTiles& tiles, float x, float y) {
   if (!tiles.shown()) return std::nullopt;
   for (std::size_t i = 0; i < tiles.tiles.size(); ++i)
-    if (contains(tiles.tiles[i].rect, x, y)) return i;
+    if (tiles.tiles[i].rect.contains(x, y)) return i;
   return std::nullopt;
 }
 
