@@ -57,7 +57,7 @@ class LevelGame {
   platform::FakeAds& ads() { return h.ads(); }
 
   std::string text(const std::string& element) { return platform::u8(h.text(element)); }
-  int saves(const char* file) const { return state::savesOf(h.dataFolder() + file); }
+  int saves(const char* file) const { return state::PlayerData::gameControl->savesOf(h.dataFolder() + file); }
   int pendingNamed(const std::string& name) const {
     int n = 0;
     for (const auto& p : h.pending()) n += p.name == name;

@@ -105,7 +105,7 @@ class Game {
     h.open(language_ == kPortuguese ? "Portugues" : "English");
   }
 
-  int saves(const char* file) const { return state::savesOf(h.dataFolder() + file); }
+  int saves(const char* file) const { return state::PlayerData::gameControl->savesOf(h.dataFolder() + file); }
   state::ProgressRecord saved(const char* file) const {
     auto bytes = platform::readFile(h.dataFolder() + file);
     EXPECT_TRUE(bytes) << file;

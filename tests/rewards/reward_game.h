@@ -37,7 +37,7 @@ struct RewardGame {
     data().typeLanguage = typeLanguage;
   }
   state::PlayerData& data() { return *state::PlayerData::gameControl.get(); }
-  int saves(const char* file) const { return state::savesOf(h.dataFolder() + file); }
+  int saves(const char* file) const { return state::PlayerData::gameControl->savesOf(h.dataFolder() + file); }
   // The progress record a save file holds now.
   state::ProgressRecord saved(const char* file) const {
     auto bytes = platform::readFile(h.dataFolder() + file);
