@@ -339,7 +339,7 @@ void reachFourteenWords(driver::Headless& h) {
   const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
   startToLevelScreen(h, level);
   int accepted = 0;
-  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra)) {
+  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra(h.engine()))) {
     if (accepted == 14) break;
     h.type("Entrada", w);
     h.press("Ok");
@@ -453,7 +453,7 @@ void BM_NextLevelPress(benchmark::State& state) {
   driver::Headless h(pack());
   startToLevelScreen(h, 5);
   auto* p = state::PlayerData::gameControl.get();
-  const std::u16string answer = answersOf(h, level::Niveis::PassaPalavra).back();
+  const std::u16string answer = answersOf(h, level::Niveis::PassaPalavra(h.engine())).back();
   std::vector<double> presses, saves;
   for (auto _ : state) {
     p->Level_Br = 5;

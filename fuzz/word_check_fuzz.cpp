@@ -110,7 +110,7 @@ void typeAndPress(const std::vector<std::u16string>& words, std::int32_t level, 
   require(static_cast<std::size_t>(level) <= niveis.Palavras.size(), "the level list is short");
   // Another level: what the level screen's start sets up for it.
   state::PlayerData::gameControl.get()->*Lang::level = level;
-  level::LevelController<Lang>::PassaPalavra = h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
+  level::LevelController<Lang>::PassaPalavra(h.engine()) = h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
   niveis.EventLvWord();
   for (const std::u16string& w : words) {
     h.type("Entrada", w);

@@ -129,7 +129,7 @@ void LevelController<Lang>::onStart() {
   if (level >= 1 && static_cast<std::size_t>(level) <= Palavras.size()) {
     const std::u16string& entry = Palavras[static_cast<std::size_t>(level) - 1];
     TextWordActive->text = entry;
-    PassaPalavra = system().toLower(entry);
+    PassaPalavra(engine()) = system().toLower(entry);
   } else if (play::wordsToForm(level)) {
     // A level of the game the list does not reach: rather than judging words
     // against the previous level's main word, treat it like the levels to come.

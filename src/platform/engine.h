@@ -33,6 +33,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <typeindex>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +100,14 @@ class Engine {
 
   double now() const { return now_; }
   Services& services() { return services_; }
+  // State that lives as long as this engine, across screens: one T per type,
+  // value-initialised on first use.
+  template <class T>
+  T& local() {
+    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
   const ResourcePack& resources() const { return resources_; }
 
  private:
@@ -132,6 +142,7 @@ class Engine {
   double now_ = 0;
   double fixedAccumulator_ = 0;
   std::deque<QueuedPress> input_;
+  std::map<std::type_index, std::shared_ptr<void>> locals_;
 };
 
 }  // namespace lumeno::platform

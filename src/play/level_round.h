@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/controller.h"
+#include "platform/engine.h"
 
 namespace lumeno::play {
 
@@ -17,9 +18,10 @@ class LevelRound {
  public:
   // The round on screen; empty once its controller is gone.
   static inline platform::GameControl<LevelRound> current;
-  // The current level's main word in lower case, for the word check. Outlives
-  // screens; only a start handler that finds the level's entry replaces it.
-  static inline std::u16string PassaPalavra;
+  // The current level's main word in lower case, for the word check. Lives as
+  // long as the engine, across screens; only a start handler that finds the
+  // level's entry replaces it.
+  static std::u16string& PassaPalavra(platform::Engine& engine) { return engine.local<MainWord>().word; }
 
   std::int32_t numberWords = 0;    // words the level asks for, minus one
   std::int32_t numberLetters = 0;  // letters of the accepted words: the medals the level pays
@@ -32,6 +34,11 @@ class LevelRound {
 
  protected:
   ~LevelRound() = default;
+
+ private:
+  struct MainWord {
+    std::u16string word;
+  };
 };
 
 }  // namespace lumeno::play

@@ -85,7 +85,7 @@ void WordCheck<Lang>::EventVerifyOk() {
   Level& level = *gameControlNiveis;
   level.PlaySound();
 
-  const std::u16string& mainWord = Level::PassaPalavra;
+  const std::u16string& mainWord = Level::PassaPalavra(engine());
   LetrasPrincipais = mainWord;
   const std::u16string mainLower = system().toLower(mainWord);
 

@@ -116,7 +116,7 @@ TEST(LevelLayout, ShippedContentFillsBothLevelScreens) {
     h.open("Portugues");
     EXPECT_FALSE(h.visible("ImageEmBreve"));
     EXPECT_FALSE(h.text("TextWordActive").empty());
-    EXPECT_EQ(level::Niveis::PassaPalavra, h.system().toLower(h.text("TextWordActive")));
+    EXPECT_EQ(level::Niveis::PassaPalavra(h.engine()), h.system().toLower(h.text("TextWordActive")));
     h.type("Entrada", h.text("TextWordActive"));
     h.press("Ok");
     EXPECT_TRUE(h.visible("Errado"));  // the main word itself
@@ -124,7 +124,7 @@ TEST(LevelLayout, ShippedContentFillsBothLevelScreens) {
     h.open("English");
     EXPECT_FALSE(h.visible("ImageEmBreve"));
     EXPECT_FALSE(h.text("TextWordActive").empty());
-    EXPECT_EQ(level::Niveis2::PassaPalavra, h.system().toLower(h.text("TextWordActive")));
+    EXPECT_EQ(level::Niveis2::PassaPalavra(h.engine()), h.system().toLower(h.text("TextWordActive")));
   }
   for (const auto& line : h.system().logLines)
     EXPECT_EQ(line.find("ArquivoTxt"), std::string::npos) << line;
