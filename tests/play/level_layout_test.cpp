@@ -70,6 +70,10 @@ void playsEveryFeedback(const ScreenCase& c) {
   EXPECT_EQ(platform::u8(h.text("TextForme")), c.forme);
   EXPECT_EQ(h.element("CameraAudio").sound->state, platform::SoundState::Playing);
 
+  // The input takes at most 24 characters, however many are typed.
+  h.type("Entrada", std::u16string(30, u'a'));
+  EXPECT_EQ(h.text("Entrada").size(), 24u);
+
   const std::u16string main = level::LevelController<Lang>::PassaPalavra(h.engine());
   const std::u16string answer = answerFor<Lang>(main);
   const std::u16string rude = firstInappropriate<Lang>();
