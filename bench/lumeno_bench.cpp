@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -64,9 +65,22 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// The pass every figure of the word check is measured against: one plain
-// look at each byte of the list for "/".
-std::size_t floorPass(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '/')); }
+// The floors the word check is measured against. The lowest: one memchr pass
+// over every byte of the list (for a byte no list holds, so it stops nowhere).
+const void* memchrPass(std::string_view bytes) { return std::memchr(bytes.data(), '\0', bytes.size()); }
+
+// A count of the list's "/" that the compiler can keep in byte-wide lanes:
+// blocks of 255 bytes counted into one byte each, then added up.
+std::size_t byteWideCount(std::string_view bytes) {
+  std::size_t total = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += 255) {
+    const std::size_t end = std::min(bytes.size(), at + 255);
+    std::uint8_t block = 0;
+    for (std::size_t i = at; i < end; ++i) block = static_cast<std::uint8_t>(block + (bytes[i] == '/'));
+    total += block;
+  }
+  return total;
+}
 
 constexpr const char* kPortugueseLists = "ArquivoTxt/Portuguese/Letras/";
 constexpr const char* kPortugueseLevels = "ArquivoTxt/Portuguese/Palavras/Pl";
@@ -168,7 +182,7 @@ void BM_WordCheckPress(benchmark::State& state) {
   startToLevelScreen(h, c.level);
   // Untimed waits between presses let the feedback close; with the countdown
   // stopped they never end the level.
-  play::Niveis::gameControl->DisableLoss();
+  level::Niveis::gameControl->DisableLoss();
   h.type("Entrada", c.typed);
   auto refusedByTheDictionary = [&] {
     h.press("Ok");
@@ -179,7 +193,7 @@ void BM_WordCheckPress(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> press, floor, allocs;
+  std::vector<double> press, scan, count, allocs;
   long n = 0;
   for (auto _ : state) {
     const long before = bench::allocations();
@@ -187,10 +201,13 @@ void BM_WordCheckPress(benchmark::State& state) {
     h.press("Ok");
     const auto t1 = Clock::now();
     const long after = bench::allocations();
-    benchmark::DoNotOptimize(floorPass(bytes));
+    benchmark::DoNotOptimize(memchrPass(bytes));
     const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(byteWideCount(bytes));
+    const auto t3 = Clock::now();
     press.push_back(seconds(t0, t1));
-    floor.push_back(seconds(t1, t2));
+    scan.push_back(seconds(t1, t2));
+    count.push_back(seconds(t2, t3));
     allocs.push_back(static_cast<double>(after - before));
     state.SetIterationTime(seconds(t0, t1));
     // A player's feedback labels close within a second; let them, untimed.
@@ -201,13 +218,15 @@ void BM_WordCheckPress(benchmark::State& state) {
     state.SkipWithError("the presses stopped reaching the dictionary step");
     return;
   }
-  const double p = median(press), f = median(floor);
+  const double p = median(press), m = median(scan), b = median(count);
   state.SetLabel(name);
   state.counters["list_bytes"] = static_cast<double>(bytes.size());
-  state.counters["entries"] = static_cast<double>(floorPass(bytes) + 1);
+  state.counters["entries"] = static_cast<double>(byteWideCount(bytes) + 1);
   state.counters["press_us"] = p * 1e6;
-  state.counters["floor_us"] = f * 1e6;
-  state.counters["ratio_to_floor"] = p / f;  // target: at most 3
+  state.counters["memchr_us"] = m * 1e6;
+  state.counters["count_us"] = b * 1e6;
+  state.counters["ratio_to_memchr"] = p / m;
+  state.counters["ratio_to_count"] = p / b;  // target: at most 3
   state.counters["allocs_per_press"] = median(allocs);
   state.counters["allocs_max"] = *std::max_element(allocs.begin(), allocs.end());
 }
@@ -219,18 +238,22 @@ void BM_DictionaryStep(benchmark::State& state) {
   const std::string_view bytes = *pack().find(name);
   const auto list = entriesOf(name);
   const std::u16string last = list.back();
-  std::vector<double> step, floor;
+  std::vector<double> step, scan, count;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(play::countEntries(*pack().find(name), last));
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(floorPass(bytes));
+    benchmark::DoNotOptimize(memchrPass(bytes));
     const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(byteWideCount(bytes));
+    const auto t3 = Clock::now();
     step.push_back(seconds(t0, t1));
-    floor.push_back(seconds(t1, t2));
+    scan.push_back(seconds(t1, t2));
+    count.push_back(seconds(t2, t3));
     state.SetIterationTime(seconds(t0, t1));
   }
-  state.counters["ratio_to_floor"] = median(step) / median(floor);
+  state.counters["ratio_to_memchr"] = median(step) / median(scan);
+  state.counters["ratio_to_count"] = median(step) / median(count);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DictionaryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -309,15 +332,14 @@ BENCHMARK(BM_StartUpToLevelScreen)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // --- Frame --------------------------------------------------------------------
 
-// The busiest level screen: fourteen found words, the next-level panel and the banner.
 // The level screen after fourteen accepted words: the next-level panel over
 // the board, and the banner.
-void reachBusiestLevel(driver::Headless& h) {
+void reachFourteenWords(driver::Headless& h) {
   const auto levels = entriesOf(kPortugueseLevels);
   const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
   startToLevelScreen(h, level);
   int accepted = 0;
-  for (const std::u16string& w : answersOf(h, play::Niveis::PassaPalavra)) {
+  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra(h.engine()))) {
     if (accepted == 14) break;
     h.type("Entrada", w);
     h.press("Ok");
@@ -354,28 +376,28 @@ void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::
   state.counters["ratio_to_4ms"] = m / 0.004;  // target: below 1
 }
 
-void BM_BusiestLevelFrame(benchmark::State& state) {
+void BM_NextLevelPanelFrame(benchmark::State& state) {
   driver::Headless h(pack());
-  reachBusiestLevel(h);
+  reachFourteenWords(h);
   if (!fourteenSlotsShown(h) || !h.visible("ImgNextLevel")) {
-    state.SkipWithError("the level screen is not at its busiest");
+    state.SkipWithError("the level screen does not show its fourteen words");
     return;
   }
   measureFrames(state, h, {});
 }
-BENCHMARK(BM_BusiestLevelFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextLevelPanelFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same board with the panels closed (the next-level panel and the rules),
 // the text input focused and its caret shown: what the window draws while a
 // player types, nothing of it hidden by a panel.
 void BM_BoardFrame(benchmark::State& state) {
   driver::Headless h(pack());
-  reachBusiestLevel(h);
+  reachFourteenWords(h);
   platform::Element* panel = h.engine().find("ImgNextLevel");
   platform::Element* rules = h.engine().find("ImageRegras");
   platform::Element* input = h.engine().find("Entrada");
   if (!fourteenSlotsShown(h) || !panel || !rules || !input) {
-    state.SkipWithError("the level screen is not at its busiest");
+    state.SkipWithError("the level screen does not show its fourteen words");
     return;
   }
   panel->setActive(false);
@@ -389,13 +411,18 @@ BENCHMARK(BM_BoardFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMill
 
 // --- Saves --------------------------------------------------------------------
 
-// What a save cannot be faster than: the same bytes written and flushed in place.
-double plainFlushedWrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// What an atomic save cannot be faster than: the same bytes written in place,
+// with its two flushes (the file's, then its folder's).
+double writeWithTwoFsyncs(const std::string& folder, const std::string& path,
+                          const std::vector<std::uint8_t>& bytes) {
   const auto t0 = Clock::now();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
     std::abort();
   ::close(fd);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || ::fsync(dir) != 0) std::abort();
+  ::close(dir);
   return seconds(t0, Clock::now());
 }
 
@@ -411,12 +438,12 @@ void BM_AtomicSave(benchmark::State& state) {
     p->SaveDataPortugues();
     const auto t1 = Clock::now();
     saves.push_back(seconds(t0, t1));
-    floor.push_back(plainFlushedWrite(plain, bytes));
+    floor.push_back(writeWithTwoFsyncs(h.dataFolder(), plain, bytes));
     state.SetIterationTime(seconds(t0, t1));
   }
   state.counters["median_us"] = median(saves) * 1e6;
-  state.counters["plain_write_us"] = median(floor) * 1e6;
-  state.counters["ratio_to_plain_write"] = median(saves) / median(floor);
+  state.counters["two_fsyncs_us"] = median(floor) * 1e6;
+  state.counters["ratio_to_two_fsyncs"] = median(saves) / median(floor);
 }
 BENCHMARK(BM_AtomicSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -426,7 +453,7 @@ void BM_NextLevelPress(benchmark::State& state) {
   driver::Headless h(pack());
   startToLevelScreen(h, 5);
   auto* p = state::PlayerData::gameControl.get();
-  const std::u16string answer = answersOf(h, play::Niveis::PassaPalavra).back();
+  const std::u16string answer = answersOf(h, level::Niveis::PassaPalavra(h.engine())).back();
   std::vector<double> presses, saves;
   for (auto _ : state) {
     p->Level_Br = 5;

@@ -69,7 +69,7 @@ bool allZero(const std::u16string& s) { return s.find_first_not_of(u'\0') == std
 template <class Lang>
 bool checkAfterPress(const char* checkType) {
   const auto* g = dynamic_cast<play::WordCheck<Lang>*>(game().engine().findController(checkType));
-  const auto* level = play::LevelController<Lang>::gameControl.get();
+  const auto* level = level::LevelController<Lang>::gameControl.get();
   return holds(g && level, "the level screen's controllers are gone") &&
          holds(g->Ph == play::kNot, "Ph is left set") &&
          holds(g->SoTravaJaFoi == play::kYes, "SoTravaJaFoi is left cleared") &&
@@ -106,11 +106,11 @@ constexpr int kInputsPerOpen = 64;
 template <class Lang>
 void typeAndPress(const std::vector<std::u16string>& words, std::int32_t level, const char* checkType) {
   driver::Headless& h = game();
-  auto& niveis = *play::LevelController<Lang>::gameControl.get();
+  auto& niveis = *level::LevelController<Lang>::gameControl.get();
   require(static_cast<std::size_t>(level) <= niveis.Palavras.size(), "the level list is short");
   // Another level: what the level screen's start sets up for it.
   state::PlayerData::gameControl.get()->*Lang::level = level;
-  play::LevelController<Lang>::PassaPalavra = h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
+  level::LevelController<Lang>::PassaPalavra(h.engine()) = h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
   niveis.EventLvWord();
   for (const std::u16string& w : words) {
     h.type("Entrada", w);

@@ -120,7 +120,7 @@ platform::LocalDateTime DesktopSystem::now() {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::u16string DesktopSystem::toLower(std::u16string_view text) const { return icuLower(text); }
+std::u16string DesktopSystem::toLower(std::u16string_view text) const { return services::icuLower(text); }
 
 void DesktopSystem::debugLog(const std::string& line) {
   if (debug_) warn(line);

@@ -35,7 +35,7 @@ Headless::Headless(const platform::ResourcePack& pack, std::string dataFolder,
     ownsFolder_ = true;
   }
   system_ = std::make_unique<platform::FakeSystem>(
-      dataFolder_, [](std::u16string_view s) { return desktop::icuLower(s); });
+      dataFolder_, [](std::u16string_view s) { return services::icuLower(s); });
   ads_ = std::make_unique<platform::FakeAds>();
   notifications_ = std::make_unique<platform::FakeNotifications>();
   build();

@@ -24,13 +24,13 @@ namespace lumeno::game {
 namespace {
 
 // The names scripts give the level screen's web pages.
-const char* pageName(play::WebPage page) {
+const char* pageName(level::WebPage page) {
   switch (page) {
-    case play::WebPage::Store: return "store";
-    case play::WebPage::Instagram: return "instagram";
-    case play::WebPage::Facebook: return "facebook";
-    case play::WebPage::Twitter: return "twitter";
-    case play::WebPage::Privacy: return "privacy";
+    case level::WebPage::Store: return "store";
+    case level::WebPage::Instagram: return "instagram";
+    case level::WebPage::Facebook: return "facebook";
+    case level::WebPage::Twitter: return "twitter";
+    case level::WebPage::Privacy: return "privacy";
   }
   return "?";
 }
@@ -39,8 +39,8 @@ const char* pageName(play::WebPage page) {
 std::string lastPage(platform::ScriptHost& host) {
   const auto& opened = host.system().openedUrls;
   if (opened.empty()) return "(no page opened)";
-  for (play::WebPage page : play::kWebPages)
-    if (play::webAddress(page) == opened.back()) return pageName(page);
+  for (level::WebPage page : level::kWebPages)
+    if (level::webAddress(page) == opened.back()) return pageName(page);
   return opened.back();
 }
 
@@ -56,8 +56,8 @@ void addLevelVerbs(std::vector<platform::ScriptVerb>& verbs) {
 std::string registerGame(platform::ControllerRegistry& registry,
                          std::vector<platform::ScriptVerb>* verbs) {
   registry.add<state::PlayerData>("PlayerData");
-  registry.add<play::Niveis>("Niveis");
-  registry.add<play::Niveis2>("Niveis2");
+  registry.add<level::Niveis>("Niveis");
+  registry.add<level::Niveis2>("Niveis2");
   registry.add<play::GeralApi>("GeralApi");
   registry.add<play::GeralApi2>("GeralApi2");
   registry.add<play::Learn1>("Learn");

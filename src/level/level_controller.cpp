@@ -31,7 +31,7 @@
 #define LUMENO_URL_PRIVACY "https://lumeno.example/privacy"
 #endif
 
-namespace lumeno::play {
+namespace lumeno::level {
 
 namespace {
 
@@ -101,6 +101,7 @@ void LevelController<Lang>::bind(platform::Binder& b) {
 template <class Lang>
 void LevelController<Lang>::onCreate() {
   gameControl.registerIfEmpty(*this);
+  Round::current.registerIfEmpty(*this);
   // Taken here rather than at start: EventLvWord needs it now.
   gameControlData = &state::runningPlayerData(*this);
   EventLvWord();
@@ -111,7 +112,7 @@ void LevelController<Lang>::onStart() {
   state::PlayerData& data = *gameControlData;
   const std::int32_t level = data.*Lang::level;
 
-  gameControlPerdeu = level::Perdeu::gameControl.get();
+  gameControlPerdeu = Perdeu::gameControl.get();
   gameControlInterstitial = ads::ShowInterticial::gameControl.get();
   gameControlReward = ads::ShowReward::gameControl.get();
   gameControlQuest = rewards::Quest::gameControl.get();
@@ -123,13 +124,13 @@ void LevelController<Lang>::onStart() {
   invoke("PularAtivo", kSkipButtonDelay);
 
   auto list = resources().text(Lang::levelList);
-  Palavras = list ? splitWordList(*list) : std::vector<std::u16string>{};
+  Palavras = list ? play::splitWordList(*list) : std::vector<std::u16string>{};
 
   if (level >= 1 && static_cast<std::size_t>(level) <= Palavras.size()) {
     const std::u16string& entry = Palavras[static_cast<std::size_t>(level) - 1];
     TextWordActive->text = entry;
-    PassaPalavra = system().toLower(entry);
-  } else if (wordsToForm(level)) {
+    PassaPalavra(engine()) = system().toLower(entry);
+  } else if (play::wordsToForm(level)) {
     // A level of the game the list does not reach: rather than judging words
     // against the previous level's main word, treat it like the levels to come.
     system().warn(typeName() + ": level " + std::to_string(level) + " has no entry in " +
@@ -188,7 +189,7 @@ void LevelController<Lang>::WireButtons() {
 
 template <class Lang>
 void LevelController<Lang>::EventLvWord() {
-  auto words = wordsToForm(gameControlData->*Lang::level);
+  auto words = play::wordsToForm(gameControlData->*Lang::level);
   if (!words) {
     ShowComingSoon();
     return;
@@ -357,4 +358,4 @@ void LevelController<Lang>::RequestReward(const char16_t* code) {
 template class LevelController<state::Portuguese>;
 template class LevelController<state::English>;
 
-}  // namespace lumeno::play
+}  // namespace lumeno::level

@@ -14,13 +14,14 @@
 
 #include "ads/ad_placements.h"
 #include "level/perdeu.h"
-#include "state/language.h"
 #include "platform/controller.h"
 #include "platform/element.h"
+#include "play/level_round.h"
 #include "rewards/quest.h"
+#include "state/language.h"
 #include "state/player_data.h"
 
-namespace lumeno::play {
+namespace lumeno::level {
 
 // The web pages the level screen opens; each address is a build setting.
 enum class WebPage { Store, Instagram, Facebook, Twitter, Privacy };
@@ -36,18 +37,18 @@ inline constexpr double kSkipButtonDelay = 90.0;
 inline constexpr std::int32_t kInterstitialEvery = 3;
 
 template <class Lang>
-class LevelController : public platform::Controller {
+class LevelController : public platform::Controller, public play::LevelRound<Lang> {
  public:
+  using Round = play::LevelRound<Lang>;
+  using Round::numberLetters;
+  using Round::numberWords;
+  using Round::PassaPalavra;
+  using Round::score;
+
   static inline platform::GameControl<LevelController> gameControl;
-  // The current level's main word in lower case, for the word check. Outlives
-  // screens; only a start handler that finds the level's entry replaces it.
-  static inline std::u16string PassaPalavra;
 
   state::PlayerData* gameControlData = nullptr;
   std::vector<std::u16string> Palavras;
-  std::int32_t numberWords = 0;    // words the level asks for, minus one
-  std::int32_t numberLetters = 0;  // letters of the accepted words: the medals the level pays
-  std::int32_t score = 0;          // refused tries
 
   platform::Element* TextWordActive = nullptr;
   platform::Element* TextForme = nullptr;
@@ -95,9 +96,9 @@ class LevelController : public platform::Controller {
   // shows the coming-soon panel outside 1-600.
   void EventLvWord();
   // Stops the level countdown: the per-frame update of whatever runs on ObjetoAds.
-  void DisableLoss();
+  void DisableLoss() override;
   // The press sound, when the language's music is on.
-  void PlaySound();
+  void PlaySound() override;
 
  private:
   void ShowComingSoon();
@@ -127,7 +128,7 @@ class LevelController : public platform::Controller {
   void PularAtivo();
   void RequestReward(const char16_t* code);
 
-  level::Perdeu* gameControlPerdeu = nullptr;
+  Perdeu* gameControlPerdeu = nullptr;
   ads::ShowInterticial* gameControlInterstitial = nullptr;
   ads::ShowReward* gameControlReward = nullptr;
   rewards::Quest* gameControlQuest = nullptr;
@@ -139,4 +140,4 @@ extern template class LevelController<state::English>;
 using Niveis = LevelController<state::Portuguese>;
 using Niveis2 = LevelController<state::English>;
 
-}  // namespace lumeno::play
+}  // namespace lumeno::level

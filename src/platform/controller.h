@@ -34,8 +34,10 @@ class GameControl {
   bool empty() const { return instance_.expired(); }
   explicit operator bool() const { return !empty(); }
   // Stores the instance when the slot is empty; a later instance leaves the first in place.
-  void registerIfEmpty(T& instance) {
-    if (empty()) instance_ = std::static_pointer_cast<T>(instance.shared_from_this());
+  // The instance may be a controller that is a T among other things.
+  template <class C>
+  void registerIfEmpty(C& instance) {
+    if (empty()) instance_ = std::shared_ptr<T>(instance.shared_from_this(), &instance);
   }
 
  private:

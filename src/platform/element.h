@@ -26,6 +26,11 @@ enum class Align { Left, Center, Right };
 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // on the layout's virtual canvas, relative to the screen
+
+  // Left and top edges in, right and bottom out; an empty rectangle holds no point.
+  bool contains(float px, float py) const {
+    return w > 0 && h > 0 && px >= x && py >= y && px < x + w && py < y + h;
+  }
 };
 
 struct Color {

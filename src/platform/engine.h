@@ -40,6 +40,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <typeindex>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +114,14 @@ class Engine {
   double now() const { return static_cast<double>(now_) / kTicksPerSecond; }
   std::int64_t nowTicks() const { return now_; }
   Services& services() { return services_; }
+  // State that lives as long as this engine, across screens: one T per type,
+  // value-initialised on first use.
+  template <class T>
+  T& local() {
+    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
   const ResourcePack& resources() const { return resources_; }
 
  private:
@@ -146,6 +156,7 @@ class Engine {
   std::int64_t now_ = 0;               // ticks
   std::int64_t fixedAccumulator_ = 0;  // ticks
   std::deque<QueuedPress> input_;
+  std::map<std::type_index, std::shared_ptr<void>> locals_;
 };
 
 }  // namespace lumeno::platform

@@ -58,7 +58,7 @@ void Learn<Lang>::bind(platform::Binder& b) {
 template <class Lang>
 void Learn<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
-  gameControlNiveis = Level::gameControl.get();
+  gameControlNiveis = Level::current.get();
   if (!gameControlNiveis)
     throw std::logic_error(typeName() + ": its level controller is not on this screen");
 

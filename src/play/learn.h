@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_controller.h"
+#include "play/level_round.h"
 #include "platform/controller.h"
 #include "platform/element.h"
 #include "state/language.h"
@@ -38,7 +38,7 @@ std::vector<std::u16string> missedAnswers(const std::vector<std::u16string>& ran
 template <class Lang>
 class Learn : public platform::Controller {
  public:
-  using Level = LevelController<Lang>;
+  using Level = LevelRound<Lang>;
 
   platform::Element* FoundCounter = nullptr;  // "found/asked"
   std::vector<platform::Element*> Words;      // the word check's found-word slots

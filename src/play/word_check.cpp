@@ -56,7 +56,7 @@ void WordCheck<Lang>::bind(platform::Binder& b) {
 template <class Lang>
 void WordCheck<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
-  gameControlNiveis = Level::gameControl.get();
+  gameControlNiveis = Level::current.get();
   gameControlQuest = rewards::Quest::gameControl.get();
   if (!gameControlNiveis)
     throw std::logic_error(typeName() + ": its level controller is not on this screen");
@@ -85,7 +85,7 @@ void WordCheck<Lang>::EventVerifyOk() {
   Level& level = *gameControlNiveis;
   level.PlaySound();
 
-  const std::u16string& mainWord = Level::PassaPalavra;
+  const std::u16string& mainWord = Level::PassaPalavra(engine());
   LetrasPrincipais = mainWord;
   const std::u16string mainLower = system().toLower(mainWord);
 

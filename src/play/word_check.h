@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "state/language.h"
-#include "level/level_controller.h"
 #include "platform/controller.h"
 #include "platform/element.h"
+#include "play/level_round.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"
 
@@ -32,7 +32,7 @@ inline constexpr std::size_t kFoundListSize = 36;
 template <class Lang>
 class WordCheck : public platform::Controller {
  public:
-  using Level = LevelController<Lang>;
+  using Level = LevelRound<Lang>;
 
   platform::Element* Entrada = nullptr;
   platform::Element* Ok = nullptr;

@@ -34,7 +34,7 @@ bool AdsOverlay::onClose(const SDL_Event& event, const platform::Engine& engine,
   float x = 0, y = 0, w = 0, h = 0;
   viewport.toCanvas(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy, x, y);
   canvasSize(engine, w, h);
-  return contains(houseCloseControl(w, h), x, y);
+  return houseCloseControl(w, h).contains(x, y);
 }
 
 bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine,
@@ -59,7 +59,7 @@ bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine,
     float x = 0, y = 0, w = 0, h = 0;
     viewport.toCanvas(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy, x, y);
     canvasSize(engine, w, h);
-    return contains(houseBannerStrip(view, w, h), x, y);
+    return houseBannerStrip(view, w, h).contains(x, y);
   }
   return false;
 }

@@ -28,6 +28,8 @@ class AdsOverlay {
               float pixelsPerPointX, float pixelsPerPointY);
   // What to draw: the engine's roots, then the advertisement on top.
   Roots roots(const platform::Engine& engine);
+  // A full-screen advertisement takes every tap, those in the bars around the canvas too.
+  bool covering() const { return ads_ && ads_->view().covering(); }
 
  private:
   bool onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport,

@@ -137,8 +137,6 @@ void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
 
 }  // namespace
 
-bool contains(const Rect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 Rect houseCloseControl(float canvasWidth, float canvasHeight) {
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   return s.rect(462, 18, 60, 60);

@@ -25,6 +25,4 @@ platform::Rect houseCloseControl(float canvasWidth, float canvasHeight);
 // height) when there is no banner.
 platform::Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight);
 
-bool contains(const platform::Rect& r, float x, float y);
-
 }  // namespace lumeno::desktop

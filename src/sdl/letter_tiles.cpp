@@ -6,6 +6,7 @@
 
 #include "services/unicode_lower.h"
 #include "platform/utf.h"
+#include "sdl/scene_queries.h"
 
 namespace lumeno::desktop {
 
@@ -27,24 +28,9 @@ constexpr char16_t kDeleteSymbol[] = u"\u232B";
 constexpr char16_t kClearSymbol[] = u"\u2715";
 constexpr char16_t kShuffleSymbol[] = u"\u21C4";
 
-bool catchesPointer(const Element& e) {
-  switch (e.kind()) {
-    case ElementKind::Button:
-    case ElementKind::TextInput:
-    case ElementKind::Image: return true;
-    case ElementKind::Panel: return e.background.a > 0;
-    case ElementKind::Label: return false;
-  }
-  return false;
-}
-
 bool intersects(const Rect& a, const Rect& b) {
   return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
          a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool contains(const Rect& r, float x, float y) {
-  return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
 bool inside(const Element& e, const Element& ancestor) {
@@ -149,13 +135,13 @@ LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& v
   out.replacing = view.selected && !input->text.empty();
   std::map<std::u16string, int> held;
   if (!out.replacing)
-    for (const std::u16string& c : characters(input->text)) ++held[icuLower(c)];
+    for (const std::u16string& c : characters(input->text)) ++held[services::icuLower(c)];
   std::map<std::u16string, int> seen;
   for (std::size_t source : shownOrder(view, word->text, letters.size())) {
     LetterTile tile;
     tile.letter = letters[source];
     tile.source = source;
-    tile.used = ++seen[icuLower(tile.letter)] <= held[icuLower(tile.letter)];
+    tile.used = ++seen[services::icuLower(tile.letter)] <= held[services::icuLower(tile.letter)];
     out.tiles.push_back(std::move(tile));
   }
   for (LetterTile::Kind kind :
@@ -244,7 +230,7 @@ std::vector<std::size_t> shuffledOrder(const LetterTiles& tiles, std::mt19937& r
 std::optional<std::size_t> tileAt(const LetterTiles& tiles, float x, float y) {
   if (!tiles.shown()) return std::nullopt;
   for (std::size_t i = 0; i < tiles.tiles.size(); ++i)
-    if (contains(tiles.tiles[i].rect, x, y)) return i;
+    if (tiles.tiles[i].rect.contains(x, y)) return i;
   return std::nullopt;
 }
 

@@ -26,21 +26,6 @@ void walkShown(const Roots& roots, F&& visit) {
     if (root && root->shown()) walkTree(*root, visit);
 }
 
-bool containsPoint(const platform::Rect& r, float x, float y) {
-  return r.w > 0 && r.h > 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
-bool catchesPointer(const Element& e) {
-  switch (e.kind()) {
-    case ElementKind::Button:
-    case ElementKind::TextInput:
-    case ElementKind::Image: return true;
-    case ElementKind::Panel: return e.background.a > 0;
-    case ElementKind::Label: return false;
-  }
-  return false;
-}
-
 bool closesPanel(const std::string& name) {
   for (const char* word :
        {"Close", "Fechar", "Ok", "NotNow", "Disable", "Return", "NextLevel", "desistir"})
@@ -56,10 +41,21 @@ bool holdsButtons(const Element& e) {
 
 }  // namespace
 
+bool catchesPointer(const Element& e) {
+  switch (e.kind()) {
+    case ElementKind::Button:
+    case ElementKind::TextInput:
+    case ElementKind::Image: return true;
+    case ElementKind::Panel: return e.background.a > 0;
+    case ElementKind::Label: return false;
+  }
+  return false;
+}
+
 Element* pointerTarget(const Roots& roots, float x, float y) {
   Element* hit = nullptr;
   walkShown(roots, [&](Element& e) {
-    if (catchesPointer(e) && containsPoint(e.rect, x, y)) hit = &e;
+    if (catchesPointer(e) && e.rect.contains(x, y)) hit = &e;
   });
   return hit;
 }

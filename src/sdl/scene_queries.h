@@ -12,6 +12,10 @@ namespace lumeno::desktop {
 
 using Roots = std::vector<platform::Element*>;
 
+// Whether the element stops the pointer: buttons, text inputs, images and
+// panels with a visible background do; labels let it through.
+bool catchesPointer(const platform::Element& e);
+
 // The element that catches a pointer at a canvas point: the last drawn one
 // under it among buttons, text inputs, images and panels with a visible
 // background. Labels let the pointer through, so a caption never blocks its

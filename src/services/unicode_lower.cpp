@@ -1,10 +1,10 @@
-// unicode_lower.cpp: ICU-backed lower-casing for the desktop and the tools.
+// unicode_lower.cpp: ICU-backed lower-casing for the desktop, the headless driver and the tools.
 #include "services/unicode_lower.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 std::u16string icuLower(std::u16string_view text) {
   std::u16string out;
@@ -26,4 +26,4 @@ std::u16string icuLower(std::u16string_view text) {
   return out;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

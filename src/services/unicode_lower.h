@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 // Lower-cases per code point with Unicode's simple (one-to-one) mapping, so the
 // length in code points never changes; unpaired surrogates pass through.
 std::u16string icuLower(std::u16string_view text);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

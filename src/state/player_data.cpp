@@ -14,11 +14,6 @@ namespace lumeno::state {
 
 namespace {
 
-std::map<std::string, int>& saveCounts() {
-  static std::map<std::string, int> counts;
-  return counts;
-}
-
 bool unsetOrEmpty(const Text& t) { return !t || t->empty(); }
 
 void toRecord(const PlayerData& p, bool portuguese, ProgressRecord& r) {
@@ -73,9 +68,9 @@ PlayerData& runningPlayerData(const platform::Controller& screen) {
   return *data;
 }
 
-int savesOf(const std::string& path) {
-  auto it = saveCounts().find(path);
-  return it == saveCounts().end() ? 0 : it->second;
+int PlayerData::savesOf(const std::string& path) const {
+  auto it = saves_.find(path);
+  return it == saves_.end() ? 0 : it->second;
 }
 
 void PlayerData::bind(platform::Binder& b) {
@@ -140,7 +135,7 @@ bool PlayerData::save(const std::string& path, const std::vector<std::uint8_t>& 
     system().warn("cannot save " + path + ": " + error + "; progress kept in memory");
     return false;
   }
-  ++saveCounts()[path];
+  ++saves_[path];
   return true;
 }
 

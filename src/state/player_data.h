@@ -59,7 +59,11 @@ class PlayerData : public platform::Controller {
   // Sets a field from text; false when the name or the value does not fit.
   bool setFieldText(const std::string& name, const std::string& value);
 
+  // Successful saves of each path by this PlayerData, for tests and scripts.
+  int savesOf(const std::string& path) const;
+
  private:
+  std::map<std::string, int> saves_;
   bool save(const std::string& path, const std::vector<std::uint8_t>& bytes);
   // Reads a file for loading: nothing when it is missing (after creating it)
   // or unreadable (after keeping it aside and creating it afresh).
@@ -75,8 +79,5 @@ PlayerData& runningPlayerData(const platform::Controller& screen);
 inline constexpr const char* kFilePortugues = "/FileDataPortugues.dat";
 inline constexpr const char* kFileEnglish = "/FileDataEnglish.dat";
 inline constexpr const char* kFileAds = "/FileDataAds.dat";
-
-// Successful saves of each path in this process, for tests and scripts.
-int savesOf(const std::string& path);
 
 }  // namespace lumeno::state

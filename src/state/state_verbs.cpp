@@ -70,7 +70,7 @@ void addStateVerbs(std::vector<platform::ScriptVerb>& verbs) {
                      platform::expectEqual(a[2], savedField(pathOf(h, a[0]), a[1]));
                    }});
   verbs.push_back({"expect writes", 2, false, "expect writes FILE N", [](ScriptHost& h, const Args& a) {
-                     platform::expectEqual(a[1], std::to_string(savesOf(pathOf(h, a[0]))));
+                     platform::expectEqual(a[1], std::to_string(player().savesOf(pathOf(h, a[0]))));
                    }});
 }
 

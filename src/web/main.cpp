@@ -261,9 +261,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
   const platform::Screen* screen = app->engine->screen();
   if (!screen) return;
-  desktop::Roots roots = app->overlay->roots(*app->engine);
-  platform::Element* button =
-      desktop::outsideButton(roots, screen->layout.canvasWidth, screen->layout.canvasHeight);
+  // As in the desktop window: the game's own screen answers, not the banner strip over it.
+  if (app->overlay->covering()) return;
+  platform::Element* button = desktop::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth,
+                                                     screen->layout.canvasHeight);
   if (button) app->engine->queuePress(*button);
 }
 

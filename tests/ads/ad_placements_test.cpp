@@ -80,7 +80,7 @@ TEST(Interstitial, ClosedAfterALossRestartsThePacingCountAndSavesIt) {
   g.h.advance(1.0 / 60);
   EXPECT_EQ(g.data().Ad_Interstitial, 0);
   EXPECT_EQ(g.saves(state::kFileAds), adSaves + 1);
-  EXPECT_EQ(g.savedAdCounter(), 0);
+  EXPECT_EQ(g.savedAds(), 0);
   // The closed one is replaced by a new one, loading.
   EXPECT_EQ(created(g, AdKind::Interstitial), 2u);
   EXPECT_EQ(g.ads().loads[AdKind::Interstitial], 2);
@@ -124,7 +124,7 @@ TEST(Interstitial, ClosedAfterItsScreenWasLeftStillRestartsThePacingCount) {
   g.ads().closeShowing();
   g.h.advance(0.1);
   EXPECT_EQ(g.data().Ad_Interstitial, 0);
-  EXPECT_EQ(g.savedAdCounter(), 0);
+  EXPECT_EQ(g.savedAds(), 0);
   EXPECT_EQ(created(g, AdKind::Interstitial), 1u);  // the gone screen asks for no new one
 }
 
@@ -200,7 +200,7 @@ TEST(Rewarded, SkipRewardOpensTheNextLevelPanelWithoutAGradeAndLowersThePacingCo
     EXPECT_EQ(g.text("TextNota"), c.grade);
     EXPECT_EQ(g.data().Ad_Interstitial, 1);
     EXPECT_EQ(g.saves(state::kFileAds), adSaves + 1);
-    EXPECT_EQ(g.savedAdCounter(), 1);
+    EXPECT_EQ(g.savedAds(), 1);
     EXPECT_EQ(g.reward().cod, u"cod0");
     EXPECT_EQ(music.state, platform::SoundState::Playing);  // paused, then played again
     EXPECT_EQ(music.playCount, plays + 1);
@@ -230,7 +230,7 @@ TEST(Rewarded, SkipRewardWithoutAGradeElementDoesEverythingElse) {
   EXPECT_TRUE(g.h.visible("ImgNextLevel"));
   EXPECT_TRUE(g.h.visible("GeralApi.ImageFundo1"));
   EXPECT_EQ(g.text("TextNota"), "");
-  EXPECT_EQ(g.savedAdCounter(), 1);
+  EXPECT_EQ(g.savedAds(), 1);
   EXPECT_EQ(g.reward().cod, u"cod0");
 }
 

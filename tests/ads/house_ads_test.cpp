@@ -260,7 +260,7 @@ TEST(HouseAdsScene, DrawsWhatTheViewSays) {
   platform::Rect r = houseCloseControl(270, 480);
   EXPECT_EQ(close->rect.x, r.x);
   EXPECT_EQ(close->rect.w, r.w);
-  EXPECT_TRUE(contains(r, r.x + r.w / 2, r.y + r.h / 2));
+  EXPECT_TRUE(r.contains(r.x + r.w / 2, r.y + r.h / 2));
   EXPECT_LE(r.x + r.w, 270);
 
   HouseAds rewarded(HouseAds::Fill::Always);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using lumeno::content::fromUtf16;
 using lumeno::content::utf16ToUtf8;
 using lumeno::content::utf8ToUtf16;
-using lumeno::desktop::icuLower;
+using lumeno::services::icuLower;
 using lumeno::play::canSpell;
 
 const fs::path kArquivo = fs::path(LUMENO_SOURCE_DIR) / "resources" / "ArquivoTxt";

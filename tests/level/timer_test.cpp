@@ -245,7 +245,7 @@ TEST(LevelTimer, DisableLossFreezesTheLabelsForGood) {
   LevelGame g;
   g.enter(kPortuguese, true, [](PlayerData& d) { d.Temp_Br = 0; });
   g.h.advance(10.2);
-  play::Niveis::gameControl->DisableLoss();
+  level::Niveis::gameControl->DisableLoss();
   g.h.advance(120);
   EXPECT_EQ(g.text("attTempoSeg"), "50");
   EXPECT_EQ(g.text("attTempoMin"), "0");

@@ -1,9 +1,5 @@
 // desktop_reminders_test.cpp: the desktop's pending-reminder file and the delivery of due ones,
 // without a notification server: the show step is the test's own.
-//
-// Built once src/desktop/notify is part of the build (it links this library
-// into the suite and defines LUMENO_DESKTOP_NOTIFY).
-#ifdef LUMENO_DESKTOP_NOTIFY
 
 #include <gtest/gtest.h>
 
@@ -278,5 +274,3 @@ TEST(DesktopReminders, TheIconsComeOutOfThePackForTheNotificationServer) {
 
 }  // namespace
 }  // namespace lumeno
-
-#endif  // LUMENO_DESKTOP_NOTIFY

@@ -9,8 +9,8 @@
 namespace lumeno {
 namespace {
 
-using play::Niveis;
-using play::Niveis2;
+using level::Niveis;
+using level::Niveis2;
 using play_test::Session;
 using state::PlayerData;
 
@@ -83,7 +83,7 @@ TEST(LevelContent, MainWordIsShownAsStoredAndPublishedInLowerCase) {
   Session s;
   s.openLevel(3, [](PlayerData& p) { p.Medal_Br = 250; });
   EXPECT_EQ(s.h.text("TextWordActive"), u"Janela");
-  EXPECT_EQ(Niveis::PassaPalavra, u"janela");
+  EXPECT_EQ(Niveis::PassaPalavra(s.h.engine()), u"janela");
   EXPECT_EQ(s.h.text("TextGeral"), u"nivel:3");
   EXPECT_EQ(s.h.text("Niveis.TextMedal"), u"x250");
   EXPECT_EQ(s.niveis().Palavras.size(), 600u);
@@ -107,10 +107,10 @@ TEST(LevelContent, EntriesAreTakenExactlyAsTheyStandBetweenSeparators) {
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     Session s(lists);
-    Niveis::PassaPalavra = u"before";
+    Niveis::PassaPalavra(s.h.engine()) = u"before";
     s.openLevel(c.level);
     EXPECT_EQ(s.h.text("TextWordActive"), c.shown);
-    EXPECT_EQ(Niveis::PassaPalavra, c.published);
+    EXPECT_EQ(Niveis::PassaPalavra(s.h.engine()), c.published);
     EXPECT_FALSE(s.h.visible("ImageEmBreve"));
   }
 }
@@ -150,14 +150,23 @@ TEST(LevelContent, ThemePicksTheDayOrNightBackground) {
 TEST(LevelContent, ComingSoonKeepsThePreviousMainWordAndTheHeader) {
   Session s;
   s.openLevel(3);
-  ASSERT_EQ(Niveis::PassaPalavra, u"janela");
+  ASSERT_EQ(Niveis::PassaPalavra(s.h.engine()), u"janela");
   s.openLevel(601, [](PlayerData& p) { p.Medal_Br = 12; });
   EXPECT_TRUE(s.h.visible("ImageEmBreve"));
-  EXPECT_EQ(Niveis::PassaPalavra, u"janela");
+  EXPECT_EQ(Niveis::PassaPalavra(s.h.engine()), u"janela");
   EXPECT_EQ(s.h.text("TextWordActive"), u"");  // the layout's
   EXPECT_EQ(s.h.text("TextGeral"), u"nivel:601");
   EXPECT_EQ(s.h.text("Niveis.TextMedal"), u"x12");
   EXPECT_EQ(s.logLinesWith("Palavras"), 0);  // beyond the game's levels: nothing to report
+}
+
+TEST(LevelContent, AnotherGameInTheSameProcessStartsWithoutAMainWord) {
+  Session first;
+  first.openLevel(3);
+  ASSERT_EQ(Niveis::PassaPalavra(first.h.engine()), u"janela");
+  Session second;
+  EXPECT_EQ(Niveis::PassaPalavra(second.h.engine()), u"");
+  EXPECT_EQ(Niveis::PassaPalavra(first.h.engine()), u"janela");
 }
 
 TEST(LevelContent, EachTwinKeepsItsOwnMainWordAcrossScreens) {
@@ -166,11 +175,11 @@ TEST(LevelContent, EachTwinKeepsItsOwnMainWordAcrossScreens) {
   Session s(lists);
   s.openLevel(3);
   s.open("English", [](PlayerData& p) { p.Level_Eua = 1; });
-  EXPECT_EQ(Niveis2::PassaPalavra, u"generations");
-  EXPECT_EQ(Niveis::PassaPalavra, u"janela");
+  EXPECT_EQ(Niveis2::PassaPalavra(s.h.engine()), u"generations");
+  EXPECT_EQ(Niveis::PassaPalavra(s.h.engine()), u"janela");
   s.h.open("Elsewhere");
-  EXPECT_EQ(Niveis::PassaPalavra, u"janela");
-  EXPECT_EQ(Niveis2::PassaPalavra, u"generations");
+  EXPECT_EQ(Niveis::PassaPalavra(s.h.engine()), u"janela");
+  EXPECT_EQ(Niveis2::PassaPalavra(s.h.engine()), u"generations");
 }
 
 // A level of the game beyond the end of a short (or missing) list shows the
@@ -193,7 +202,7 @@ TEST(LevelContent, LevelMissingFromTheListShowsComingSoonAndSaysWhy) {
     lists["ArquivoTxt/Portuguese/Palavras/Pl"] = "Casa/Casa/Janela/Casa/Sol";
     if (!c.hasList) lists.erase("ArquivoTxt/Portuguese/Palavras/Pl");
     Session s(lists);
-    Niveis::PassaPalavra = u"before";
+    Niveis::PassaPalavra(s.h.engine()) = u"before";
     s.openLevel(c.level, [](PlayerData& p) { p.mode = true; });
     s.h.advance(0.1);
     EXPECT_EQ(s.h.visible("ImageEmBreve"), c.comingSoon);
@@ -203,7 +212,7 @@ TEST(LevelContent, LevelMissingFromTheListShowsComingSoonAndSaysWhy) {
     if (c.comingSoon) {
       EXPECT_EQ(s.logLinesWith("level " + std::to_string(c.level) + " "), 1);
       EXPECT_EQ(s.h.text("TextWordActive"), u"");
-      EXPECT_EQ(Niveis::PassaPalavra, u"before");
+      EXPECT_EQ(Niveis::PassaPalavra(s.h.engine()), u"before");
       // The count of words to form is the level's all the same.
       EXPECT_EQ(s.niveis().numberWords, *play::wordsToForm(c.level));
     } else {

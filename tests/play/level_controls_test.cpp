@@ -17,8 +17,8 @@ using level_test::Game;
 using level_test::kEnglish;
 using level_test::kPortuguese;
 using platform::SoundState;
-using play::WebPage;
-using play::webAddress;
+using level::WebPage;
+using level::webAddress;
 
 const char* const kWiredButtons[] = {
     "ButtonPularPerdeu", "ButtonContinue",    "ButtonPular",         "ButtonTwiterEmbreve",
@@ -186,9 +186,9 @@ TEST(LevelControls, LinkButtonsOpenTheirPageAndNothingElse) {
     EXPECT_EQ(g.lastUrl(), webAddress(page)) << button;
   }
   // Every page has an address of its own that the desktop is willing to open.
-  for (WebPage a : play::kWebPages) {
+  for (WebPage a : level::kWebPages) {
     EXPECT_TRUE(platform::isWebAddress(webAddress(a)));
-    for (WebPage b : play::kWebPages) {
+    for (WebPage b : level::kWebPages) {
       if (a != b) {
         EXPECT_NE(webAddress(a), webAddress(b));
       }

@@ -1,111 +1,120 @@
-// level_layout_test.cpp: what the two level layouts must hold for the word play.
+// level_layout_test.cpp: the shipped level screens and lists, played.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 
-#include "platform/layout.h"
+#include "driver/headless.h"
+#include "level/level_controller.h"
 #include "platform/utf.h"
-#include "play_support.h"
+#include "play/letter_check.h"
+#include "play/word_list.h"
+#include "state/language.h"
+#include "state/player_data.h"
 #include "support/fixture_pack.h"
 
 namespace lumeno {
 namespace {
 
-platform::Element* named(platform::Element& root, const std::string& name) {
-  platform::Element* found = nullptr;
-  root.forEach([&](platform::Element& e) {
-    if (!found && e.name() == name) found = &e;
-  });
-  return found;
+platform::ResourcePack shippedPackWithBoot() {
+  platform::ResourcePack pack;
+  for (const auto& name : testing::realPack().names())
+    pack.put(name, std::string(*testing::realPack().find(name)));
+  pack.put("screens/Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})");
+  return pack;
 }
 
-TEST(LevelLayout, BothScreensCarryTheWordPlayElements) {
-  struct Case {
-    const char* screen;
-    const char* level;
-    const char* check;
-    const char* forme;
-    std::vector<const char*> feedback;  // Certo, Errado, InadequadoText, JaFoi
-  } cases[] = {
-      {"Portugues", "Niveis", "GeralApi", "Forme 1 palavra com:",
-       {"Certo!", "Errado!", "Palavra inadequada!", "Já foi!"}},
-      {"English", "Niveis2", "GeralApi2", "Form 1 word with:",
-       {"Correct!", "Wrong!", "Inappropriate word!", "Already found!"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.screen);
-    // The packed copy is the one the game reads.
-    auto text = testing::realPack().find(std::string("screens/") + c.screen);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(*text, play_test::readSource(std::string("resources/screens/") + c.screen + ".json"));
-    platform::Layout layout = platform::parseLayout(c.screen, *text, [](const std::string& part) {
-      return testing::realPack().find(part);
-    });
-    platform::Element& root = *layout.root;
-    EXPECT_EQ(layout.canvasWidth, 540);
-    EXPECT_EQ(layout.canvasHeight, 960);
-
-    std::vector<std::string> types;
-    const platform::ControllerEntry* check = nullptr;
-    for (const auto& entry : layout.controllers) {
-      types.push_back(entry.type);
-      if (entry.type == c.check) check = &entry;
-    }
-    auto has = [&](const std::string& type) {
-      return std::find(types.begin(), types.end(), type) != types.end();
-    };
-    EXPECT_TRUE(has(c.level) && has(c.check) && has("Quest"));
-    EXPECT_FALSE(has("PlayerData"));  // it lives on the first screen
-    ASSERT_TRUE(check);
-    const auto& slots = check->refs.at("Words");
-    ASSERT_EQ(slots.size(), 14u);
-    for (const auto& slot : slots) {
-      platform::Element* e = named(root, slot.get<std::string>());
-      ASSERT_TRUE(e) << slot;
-      EXPECT_EQ(e->kind(), platform::ElementKind::Label);
-      EXPECT_FALSE(e->active()) << slot;
-    }
-
-    const char* labels[] = {"Certo", "Errado", "InadequadoText", "JaFoi"};
-    for (int i = 0; i < 4; ++i) {
-      platform::Element* e = named(root, labels[i]);
-      ASSERT_TRUE(e) << labels[i];
-      EXPECT_FALSE(e->active());
-      EXPECT_TRUE(e->sound && !e->sound->clip.empty()) << labels[i];
-      EXPECT_EQ(platform::u8(e->text), c.feedback[static_cast<std::size_t>(i)]);
-    }
-    EXPECT_EQ(platform::u8(named(root, "TextForme")->text), c.forme);
-    EXPECT_EQ(named(root, "Entrada")->kind(), platform::ElementKind::TextInput);
-    EXPECT_EQ(named(root, "Entrada")->maxLength, 24);
-    EXPECT_EQ(named(root, "Ok")->kind(), platform::ElementKind::Button);
-    EXPECT_EQ(named(root, "Ok")->text, u"OK");
-    const auto& music = named(root, "CameraAudio")->sound;
-    ASSERT_TRUE(music);
-    EXPECT_TRUE(music->loop && music->playOnLoad);
-    EXPECT_TRUE(named(root, "Musica")->sound);
-    EXPECT_TRUE(named(root, "LevelControl")->sound);  // the press sound
-
-    // Panels start closed; the grade sits on the next-level panel.
-    for (const char* hidden : {"ImgNextLevel", "ImageEmBreve", "ImageFundo1", "ImageFundo2",
-                               "ImageCompletedQuest", "Aguarde"})
-      EXPECT_FALSE(named(root, hidden)->active()) << hidden;
-    platform::Element* nota = nullptr;
-    root.forEach([&](platform::Element& e) {
-      if (!nota && e.tag == "Nota") nota = &e;
-    });
-    ASSERT_TRUE(nota);
-    EXPECT_EQ(nota->kind(), platform::ElementKind::Label);
-    EXPECT_EQ(nota->parent(), named(root, "ImgNextLevel"));
+// A word of the shipped dictionary that the main word spells, other than itself.
+template <class Lang>
+std::u16string answerFor(const std::u16string& main) {
+  for (char16_t first : main) {
+    auto list = testing::realPack().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
+    if (!list) continue;
+    for (const std::u16string& entry : play::splitWordList(platform::u16(*list)))
+      if (!entry.empty() && entry != main && play::canSpell(main, entry)) return entry;
   }
+  return {};
+}
+
+template <class Lang>
+std::u16string firstInappropriate() {
+  auto list = testing::realPack().find(Lang::inappropriateList);
+  if (!list) return {};
+  for (const std::u16string& entry : play::splitWordList(platform::u16(*list)))
+    if (!entry.empty()) return entry;
+  return {};
+}
+
+struct ScreenCase {
+  const char* screen;
+  const char* forme;
+  const char* right;
+  const char* wrong;
+  const char* inappropriate;
+  const char* again;
+};
+
+// The shipped level screen of a language, played from its first level: every
+// feedback a press can give, with its text and its sound.
+template <class Lang>
+void playsEveryFeedback(const ScreenCase& c) {
+  SCOPED_TRACE(c.screen);
+  const platform::ResourcePack pack = shippedPackWithBoot();  // the driver reads from it
+  driver::Headless h(pack);
+  h.open("Boot");
+  state::PlayerData& data = *state::PlayerData::gameControl.get();
+  data.*Lang::level = 1;
+  h.open(c.screen);
+  for (const char* closed : {"Certo", "Errado", "InadequadoText", "JaFoi", "ImgNextLevel",
+                             "ImageEmBreve", "Aguarde", "ImageCompletedQuest", "Slot0"})
+    EXPECT_FALSE(h.visible(closed)) << closed;
+  EXPECT_EQ(platform::u8(h.text("TextForme")), c.forme);
+  EXPECT_EQ(h.element("CameraAudio").sound->state, platform::SoundState::Playing);
+
+  // The input takes at most 24 characters, however many are typed.
+  h.type("Entrada", std::u16string(30, u'a'));
+  EXPECT_EQ(h.text("Entrada").size(), 24u);
+
+  const std::u16string main = level::LevelController<Lang>::PassaPalavra(h.engine());
+  const std::u16string answer = answerFor<Lang>(main);
+  const std::u16string rude = firstInappropriate<Lang>();
+  ASSERT_FALSE(answer.empty()) << "no word spelt from " << platform::u8(main);
+  ASSERT_FALSE(rude.empty());
+  struct Press {
+    std::u16string word;
+    const char* label;
+    const char* text;
+  } presses[] = {
+      {main, "Errado", c.wrong},  // the main word itself is refused
+      {rude, "InadequadoText", c.inappropriate},
+      {answer, "Certo", c.right},
+      {answer, "JaFoi", c.again},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.label);
+    platform::SoundSource& sound = *h.element(p.label).sound;
+    const int played = sound.playCount;
+    h.type("Entrada", p.word);
+    h.press("Ok");
+    EXPECT_TRUE(h.visible(p.label));
+    EXPECT_EQ(platform::u8(h.text(p.label)), p.text);
+    EXPECT_EQ(sound.playCount, played + 1);
+    h.advance(1.1);
+    EXPECT_FALSE(h.visible(p.label));
+  }
+  EXPECT_EQ(h.text("Slot0"), answer);
+}
+
+TEST(LevelLayout, EachLevelScreenGivesEveryFeedbackWithItsTextAndSound) {
+  playsEveryFeedback<state::Portuguese>(
+      {"Portugues", "Forme 1 palavra com:", "Certo!", "Errado!", "Palavra inadequada!", "Já foi!"});
+  playsEveryFeedback<state::English>(
+      {"English", "Form 1 word with:", "Correct!", "Wrong!", "Inappropriate word!", "Already found!"});
 }
 
 // The shipped lists and layouts together: every level of both languages has
 // its main word, and nothing is reported missing.
 TEST(LevelLayout, ShippedContentFillsBothLevelScreens) {
-  platform::ResourcePack pack;
-  for (const auto& name : testing::realPack().names())
-    pack.put(name, std::string(*testing::realPack().find(name)));
-  pack.put("screens/Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})");
+  const platform::ResourcePack pack = shippedPackWithBoot();  // the driver reads from it
   driver::Headless h(pack);
   h.open("Boot");
   state::PlayerData& data = *state::PlayerData::gameControl.get();
@@ -116,7 +125,7 @@ TEST(LevelLayout, ShippedContentFillsBothLevelScreens) {
     h.open("Portugues");
     EXPECT_FALSE(h.visible("ImageEmBreve"));
     EXPECT_FALSE(h.text("TextWordActive").empty());
-    EXPECT_EQ(play::Niveis::PassaPalavra, h.system().toLower(h.text("TextWordActive")));
+    EXPECT_EQ(level::Niveis::PassaPalavra(h.engine()), h.system().toLower(h.text("TextWordActive")));
     h.type("Entrada", h.text("TextWordActive"));
     h.press("Ok");
     EXPECT_TRUE(h.visible("Errado"));  // the main word itself
@@ -124,7 +133,7 @@ TEST(LevelLayout, ShippedContentFillsBothLevelScreens) {
     h.open("English");
     EXPECT_FALSE(h.visible("ImageEmBreve"));
     EXPECT_FALSE(h.text("TextWordActive").empty());
-    EXPECT_EQ(play::Niveis2::PassaPalavra, h.system().toLower(h.text("TextWordActive")));
+    EXPECT_EQ(level::Niveis2::PassaPalavra(h.engine()), h.system().toLower(h.text("TextWordActive")));
   }
   for (const auto& line : h.system().logLines)
     EXPECT_EQ(line.find("ArquivoTxt"), std::string::npos) << line;

@@ -41,7 +41,7 @@ TEST(NextLevel, PaysAdvancesCountsAndSavesBeforeTheFreeSpinScreen) {
     const bool pt = c.language == kPortuguese;
     g.completeLevel();  // two words: asa+as (5 letters) or gear+sing (8)
     const std::int32_t letters = pt ? 5 : 8;
-    ASSERT_EQ(pt ? play::Niveis::gameControl->numberLetters : play::Niveis2::gameControl->numberLetters, letters);
+    ASSERT_EQ(pt ? level::Niveis::gameControl->numberLetters : level::Niveis2::gameControl->numberLetters, letters);
     const int writes = g.saves(c.file);
     const int otherWrites = g.saves(pt ? state::kFileEnglish : state::kFilePortugues);
     g.h.press("ButtonNextLevel");

@@ -14,19 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/headless.h"
-#include "platform/atomic_file.h"
 #include "level/level_controller.h"
 #include "play_support.h"
 #include "rewards/quest.h"
-#include "state/player_data.h"
-#include "state/save_format.h"
-#include "support/fixture_pack.h"
+#include "support/game_fixture.h"
 
 namespace lumeno::level_test {
 
-inline constexpr int kPortuguese = 1;
-inline constexpr int kEnglish = 2;
+using testing::kEnglish;
+using testing::kPortuguese;
 
 inline platform::ResourcePack gamePack() {
   platform::ResourcePack pack;
@@ -53,13 +49,13 @@ inline const std::vector<std::u16string>& acceptedWords(int language) {
 }
 
 // A run of the game: the player state from the boot screen, then level screens.
-class Game {
+class Game : public testing::GameFixture {
  public:
   using Setup = std::function<void(state::PlayerData&)>;
   using Register = std::function<void(platform::ControllerRegistry&)>;
 
   explicit Game(const platform::ResourcePack& pack = sharedPack(), Register reg = {})
-      : h(pack, {}, std::move(reg)) {
+      : GameFixture(pack, std::string(), std::move(reg)) {
     boot();
   }
 
@@ -75,8 +71,6 @@ class Game {
     boot();
   }
 
-  state::PlayerData& data() { return *state::PlayerData::gameControl.get(); }
-
   // Sets up the player state, then opens the level screen of that language.
   void open(int language, const Setup& setup = {}) {
     language_ = language;
@@ -90,8 +84,8 @@ class Game {
   // Types as many accepted words as the level asks for and waits for the next-level panel.
   void completeLevel() {
     const auto& words = acceptedWords(language_);
-    std::int32_t needed = language_ == kPortuguese ? play::Niveis::gameControl->numberWords
-                                                   : play::Niveis2::gameControl->numberWords;
+    std::int32_t needed = language_ == kPortuguese ? level::Niveis::gameControl->numberWords
+                                                   : level::Niveis2::gameControl->numberWords;
     for (std::int32_t i = 0; i <= needed; ++i) {
       h.type("Entrada", words.at(static_cast<std::size_t>(i)));
       h.press("Ok");
@@ -105,30 +99,8 @@ class Game {
     h.open(language_ == kPortuguese ? "Portugues" : "English");
   }
 
-  int saves(const char* file) const { return state::savesOf(h.dataFolder() + file); }
-  state::ProgressRecord saved(const char* file) const {
-    auto bytes = platform::readFile(h.dataFolder() + file);
-    EXPECT_TRUE(bytes) << file;
-    if (!bytes) return {};
-    auto d = state::decode(std::span<const std::uint8_t>(*bytes));
-    EXPECT_TRUE(d) << file;
-    if (!d) return {};
-    if (auto* p = std::get_if<state::DataPortugues>(&*d)) return *p;
-    if (auto* e = std::get_if<state::DataEnglish>(&*d)) return *e;
-    ADD_FAILURE() << file << " holds the ads record";
-    return {};
-  }
   state::ProgressRecord savedPortuguese() const { return saved(state::kFilePortugues); }
   state::ProgressRecord savedEnglish() const { return saved(state::kFileEnglish); }
-  std::int32_t savedAds() const {
-    auto bytes = platform::readFile(h.dataFolder() + state::kFileAds);
-    EXPECT_TRUE(bytes);
-    if (!bytes) return -1000;
-    auto d = state::decode(std::span<const std::uint8_t>(*bytes));
-    const state::Ad* ad = d ? std::get_if<state::Ad>(&*d) : nullptr;
-    EXPECT_TRUE(ad);
-    return ad ? ad->ad : -1000;
-  }
 
   // The level controller's own element carries the press sound.
   int pressSounds() { return h.element("LevelControl").sound->playCount; }
@@ -137,17 +109,10 @@ class Game {
   std::string lastUrl() {
     return h.system().openedUrls.empty() ? std::string() : h.system().openedUrls.back();
   }
-  int pendingNamed(const std::string& name) const {
-    int n = 0;
-    for (const auto& p : h.pending()) n += p.name == name;
-    return n;
-  }
   // Shows an element and every panel above it, as the screen would before a press.
   void reveal(const std::string& name) {
     for (platform::Element* e = &h.element(name); e; e = e->parent()) e->setActive(true);
   }
-
-  driver::Headless h;
 
  private:
   int language_ = kPortuguese;

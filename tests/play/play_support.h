@@ -143,8 +143,8 @@ class Session {
 
   // The pack the engine reads; a test may change it between presses.
   platform::ResourcePack& pack() { return pack_; }
-  play::Niveis& niveis() { return *play::Niveis::gameControl.get(); }
-  play::Niveis2& niveis2() { return *play::Niveis2::gameControl.get(); }
+  level::Niveis& niveis() { return *level::Niveis::gameControl.get(); }
+  level::Niveis2& niveis2() { return *level::Niveis2::gameControl.get(); }
   template <class Check = play::GeralApi>
   Check& check(const std::string& type = "GeralApi") {
     auto* c = dynamic_cast<Check*>(h.engine().findController(type));

@@ -9,11 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/headless.h"
-#include "platform/atomic_file.h"
-#include "state/player_data.h"
-#include "state/save_format.h"
-#include "support/fixture_pack.h"
+#include "support/game_fixture.h"
 
 namespace lumeno::testing {
 
@@ -27,27 +23,11 @@ inline const platform::ResourcePack& rewardPack() {
   return pack;
 }
 
-inline constexpr int kPortuguese = 1;
-inline constexpr int kEnglish = 2;
-
-struct RewardGame {
+struct RewardGame : GameFixture {
   // Started on the splash screen (first-run saves done), in the given language mode.
-  explicit RewardGame(int typeLanguage) {
+  explicit RewardGame(int typeLanguage) : GameFixture(rewardPack()) {
     h.start();
     data().typeLanguage = typeLanguage;
-  }
-  state::PlayerData& data() { return *state::PlayerData::gameControl.get(); }
-  int saves(const char* file) const { return state::savesOf(h.dataFolder() + file); }
-  // The progress record a save file holds now.
-  state::ProgressRecord saved(const char* file) const {
-    auto bytes = platform::readFile(h.dataFolder() + file);
-    EXPECT_TRUE(bytes) << file;
-    if (!bytes) return {};
-    auto d = state::decode(std::span<const std::uint8_t>(*bytes));
-    EXPECT_TRUE(d) << file;
-    if (!d) return {};
-    if (auto* p = std::get_if<state::DataPortugues>(&*d)) return *p;
-    return std::get<state::DataEnglish>(*d);
   }
   template <class T>
   T& controller(const char* type) {
@@ -55,8 +35,6 @@ struct RewardGame {
     if (!c) throw std::runtime_error(std::string("no controller ") + type + " on " + h.screenName());
     return *c;
   }
-
-  driver::Headless h{rewardPack()};
 };
 
 }  // namespace lumeno::testing

@@ -123,8 +123,8 @@ TEST_P(Soak, RandomPlayKeepsTheInvariants) {
         if (platform::Element* input = shownInput(h.engine())) {
           input->text.clear();
           const auto& answers = h.screenName() == "English"
-                                    ? answersFor(play::Niveis2::PassaPalavra, "ArquivoTxt/English/Letters/")
-                                    : answersFor(play::Niveis::PassaPalavra, "ArquivoTxt/Portuguese/Letras/");
+                                    ? answersFor(level::Niveis2::PassaPalavra(h.engine()), "ArquivoTxt/English/Letters/")
+                                    : answersFor(level::Niveis::PassaPalavra(h.engine()), "ArquivoTxt/Portuguese/Letras/");
           if (!answers.empty() && r.range(0, 3) != 0)
             input->typeText(answers[static_cast<std::size_t>(r.range(0, static_cast<int>(answers.size())))]);
           else

@@ -62,9 +62,9 @@ TEST(PlayerData, FirstRunWritesEachProgressFileFourTimesAndTheAdsFileOnce) {
   Folder dir;
   driver::Headless h(bootPack(), dir.path);
   h.open("Boot");
-  EXPECT_EQ(state::savesOf(dir.file(state::kFilePortugues)), 4);
-  EXPECT_EQ(state::savesOf(dir.file(state::kFileEnglish)), 4);
-  EXPECT_EQ(state::savesOf(dir.file(state::kFileAds)), 1);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFilePortugues)), 4);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFileEnglish)), 4);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFileAds)), 1);
   PlayerData& p = *PlayerData::gameControl.get();
   EXPECT_EQ(p.Level_Br, 1);
   EXPECT_EQ(p.Level_Eua, 1);
@@ -79,9 +79,9 @@ TEST(PlayerData, FirstRunWritesEachProgressFileFourTimesAndTheAdsFileOnce) {
   // A later run finds everything in place and writes nothing.
   h.restart();
   h.open("Boot");
-  EXPECT_EQ(state::savesOf(dir.file(state::kFilePortugues)), 4);
-  EXPECT_EQ(state::savesOf(dir.file(state::kFileEnglish)), 4);
-  EXPECT_EQ(state::savesOf(dir.file(state::kFileAds)), 1);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFilePortugues)), 0);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFileEnglish)), 0);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFileAds)), 0);
 }
 
 TEST(PlayerData, SavedValuesComeBackAndFireNoDefault) {
@@ -96,11 +96,11 @@ TEST(PlayerData, SavedValuesComeBackAndFireNoDefault) {
   EXPECT_EQ(p.Rules_Br, u"Closed");
   EXPECT_EQ(p.Temp_Br, 61);
   EXPECT_EQ(p.RateUs_Br, 13);
-  EXPECT_EQ(state::savesOf(dir.file(state::kFilePortugues)), 0);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFilePortugues)), 0);
   // English rules unset: only the English default fires, and saves once.
   EXPECT_EQ(p.Rules_Eua, u"Open");
   EXPECT_EQ(p.Medal_Eua, -5);
-  EXPECT_EQ(state::savesOf(dir.file(state::kFileEnglish)), 1);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFileEnglish)), 1);
 }
 
 TEST(PlayerData, TheResetStateComesBackAsLevelOneWithTheRulesOpen) {
@@ -109,7 +109,7 @@ TEST(PlayerData, TheResetStateComesBackAsLevelOneWithTheRulesOpen) {
   writeRecord(dir.file(state::kFileEnglish), {0, u"On", 0, u"Closed", 3, 0, 0}, false);
   driver::Headless h(bootPack(), dir.path);
   h.open("Boot");
-  EXPECT_EQ(state::savesOf(dir.file(state::kFilePortugues)), 2);
+  EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFilePortugues)), 2);
   EXPECT_EQ(readRecord(dir.file(state::kFilePortugues)),
             (state::ProgressRecord{0, u"On", 0, u"Open", 1, 0, 0}));
   EXPECT_EQ(PlayerData::gameControl->Rules_Eua, u"Closed");
@@ -301,7 +301,7 @@ TEST(PlayerData, ScriptVerbsReadAndWriteFieldsAndFiles) {
                              "restart\n"
                              "open Boot\n"
                              "expect field Medal_Br 0\n"
-                             "expect writes FileDataPortugues.dat 4\n");
+                             "expect writes FileDataPortugues.dat 0\n");
   EXPECT_TRUE(r.ok) << r.report("inline");
   auto bad = driver::runScript(h, "open Boot\nexpect saved FileDataPortugues.dat level 2\n");
   EXPECT_FALSE(bad.ok);

@@ -91,7 +91,7 @@ int answersNeededAt(int level) {
   return std::max(2 * asked, asked + 3);
 }
 
-std::string lowerWord(const std::string& utf8) { return utf16ToUtf8(desktop::icuLower(utf8ToUtf16(utf8))); }
+std::string lowerWord(const std::string& utf8) { return utf16ToUtf8(services::icuLower(utf8ToUtf16(utf8))); }
 
 std::string upperWord(const std::string& utf8) {
   std::u32string cps = decodeUtf8(utf8);
@@ -183,7 +183,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   auto admit = [&](const std::string& raw) {
     const std::u16string units = utf8ToUtf16(raw);
     if (units.empty() || !letters.allIn(units)) return false;
-    if (desktop::icuLower(units) != units) return false;
+    if (services::icuLower(units) != units) return false;
     ++counts.acceptanceForms;
     if (units.size() < static_cast<size_t>(tuning.minWordLength) ||
         units.size() > static_cast<size_t>(tuning.maxWordLength))
