@@ -177,7 +177,7 @@ TEST(ReadmeScenes, EveryScriptPlaysThrough) {
     EXPECT_TRUE(result.ok) << result.report(entry.path().string());
     ++played;
   }
-  EXPECT_EQ(played, 6);
+  EXPECT_EQ(played, 7);
 }
 
 }  // namespace
