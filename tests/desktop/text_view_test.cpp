@@ -63,6 +63,27 @@ TEST(TextView, ListsWhatIsShownInReadingOrder) {
   EXPECT_EQ(view.input->name(), "Word");
 }
 
+TEST(TextView, LeavesOutLabelsThatSomethingOpaqueCoversWhole) {
+  platform::ResourcePack pack;
+  pack.put("screens/Covered", screenJson(R"(
+    {"name": "Under", "kind": "label", "rect": [20, 100, 200, 40], "text": "under the panel"},
+    {"name": "Dimmed", "kind": "label", "rect": [20, 600, 200, 40], "text": "under the dimming"},
+    {"name": "Shade", "kind": "panel", "rect": [0, 500, 540, 460], "background": "#000000CC"},
+    {"name": "Panel", "kind": "image", "rect": [0, 0, 540, 480], "background": "#FFFFFF", "children": [
+      {"name": "OnIt", "kind": "label", "rect": [20, 100, 200, 40], "text": "on the panel"}]},
+    {"name": "Beside", "kind": "label", "rect": [300, 470, 200, 40], "text": "half out"}
+  )"));
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+  game.open("Covered");
+  // The opaque panel hides what it covers whole; a see-through shade or a
+  // label only partly under it leaves the text readable.
+  EXPECT_EQ(formatView(game.screenName(), game.engine().drawRoots()).text,
+            "== Covered ==\n"
+            "on the panel\n"
+            "half out\n"
+            "under the dimming\n");
+}
+
 TEST(TextView, FollowsVisibilityChanges) {
   auto pack = viewPack();
   driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});

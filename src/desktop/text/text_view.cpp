@@ -31,6 +31,33 @@ bool insideButton(const Element& e) {
   return false;
 }
 
+bool within(const platform::Rect& inner, const platform::Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool ancestorOf(const Element& maybe, const Element& e) {
+  for (const Element* p = e.parent(); p; p = p->parent())
+    if (p == &maybe) return true;
+  return false;
+}
+
+// A label that something opaque drawn after it covers whole is not on the
+// screen a player sees (the found words under the next-level panel's own
+// backdrop); a see-through backdrop leaves what is beneath readable.
+std::vector<Element*> notHidden(const std::vector<Element*>& labels, const std::vector<Element*>& drawOrder) {
+  std::vector<Element*> out;
+  for (Element* label : labels) {
+    auto at = std::find(drawOrder.begin(), drawOrder.end(), label);
+    const bool hidden = std::any_of(at, drawOrder.end(), [&](const Element* e) {
+      return e != label && e->kind() != ElementKind::Label && e->background.a == 255 &&
+             !ancestorOf(*e, *label) && within(label->rect, e->rect);
+    });
+    if (!hidden) out.push_back(label);
+  }
+  return out;
+}
+
 std::string oneLine(std::u16string_view text) {
   std::string out = platform::u8(text);
   for (char& c : out)
@@ -93,11 +120,12 @@ Element* TextView::button(int number) const {
 
 TextView formatView(const std::string& screenName, const std::vector<Element*>& roots,
                     float canvasWidth, ButtonNumbers* numbers) {
-  std::vector<Element*> labels, buttons, inputs;
+  std::vector<Element*> labels, buttons, inputs, drawOrder;
   for (Element* root : roots) {
     if (!root) continue;
     root->forEach([&](Element& e) {
       if (!e.shown()) return;
+      drawOrder.push_back(&e);
       switch (e.kind()) {
         case ElementKind::Label:
           if (!e.text.empty() && !insideButton(e)) labels.push_back(&e);
@@ -112,6 +140,7 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
       }
     });
   }
+  labels = notHidden(labels, drawOrder);
   sortReadingOrder(labels);
   sortReadingOrder(buttons);
   sortReadingOrder(inputs);
