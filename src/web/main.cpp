@@ -152,20 +152,25 @@ void frame() {
   WebGame& g = *app;
   double now = emscripten_get_now() / 1000.0;
   followCanvasSize();
+  // Audio opens once the first picture is up; the mirror plays what the
+  // elements say, so a sound asked for before then still starts.
+  if (!g.sound && !g.firstFrame) g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
   desktop::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
   g.last = now;
   placeInput(result.roots, g.scene->viewport(), result.sx, result.sy);
   tellBackdrop(g.engine->screen(), result.roots);
-  if (g.firstFrame) {
+  const bool first = g.firstFrame;
+  if (first) {
     g.firstFrame = false;
     lumeno_js_first_frame();
   }
 
   // Every save and key write ends in a changed file; copy them to IndexedDB.
-  if (g.saves.changed()) lumeno_js_sync();
+  // From the second frame on, so the first picture waits for no file walk.
+  if (!first && g.saves.changed()) lumeno_js_sync();
 
   // Without the browser's permission a due reminder simply stays pending.
-  if (now - g.lastReminderCheck >= kReminderCheckSeconds && lumeno_js_can_notify()) {
+  if (!first && now - g.lastReminderCheck >= kReminderCheckSeconds && lumeno_js_can_notify()) {
     g.lastReminderCheck = now;
     auto report = desktop::deliverDueReminders(web::kDataFolder, g.system.now(), showInBrowser);
     if (!report.problem.empty() && report.problem != g.reminderProblem) {
@@ -332,7 +337,6 @@ int main() {
   services.ads = &g.ads;
   services.notifications = g.notifications.get();
   g.engine = std::make_unique<platform::Engine>(services, g.pack, g.registry);
-  g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
   g.scene = std::make_unique<desktop::SceneRenderer>(g.renderer, g.pack, logLine);
   g.overlay = std::make_unique<desktop::AdsOverlay>(&g.ads);
   g.frame = std::make_unique<desktop::Frame>(g.window, g.renderer, *g.engine, *g.scene, g.input, *g.overlay);

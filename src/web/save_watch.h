@@ -16,7 +16,10 @@ std::string folderSignature(const std::string& folder);
 
 class SaveWatch {
  public:
-  explicit SaveWatch(std::string folder) : folder_(std::move(folder)), seen_(folderSignature(folder_)) {}
+  // Nothing is read here: the first call reports any file as a change, so
+  // the one copy it asks for also keeps what was written before that call
+  // (IndexedDB then takes only the files that differ).
+  explicit SaveWatch(std::string folder) : folder_(std::move(folder)) {}
   // True once for each change since the last call.
   bool changed();
 
