@@ -91,8 +91,9 @@ std::vector<std::string> dictionaryListsBySize() {
   for (const auto& name : pack().names())
     if (name.rfind(kPortugueseLists, 0) == 0 || name.rfind("ArquivoTxt/English/Letters/", 0) == 0)
       names.push_back(name);
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return pack().find(a)->size() > pack().find(b)->size(); });
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return pack().find(a)->size() > pack().find(b)->size();
+  });
   return names;
 }
 
@@ -315,8 +316,10 @@ void BM_StartUpToLevelScreen(benchmark::State& state) {
       state.SkipWithError("the start-up probe failed");
       return;
     }
-    const double took = static_cast<double>(frameNs - std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                          start.time_since_epoch()).count()) * 1e-9;
+    const double took =
+        static_cast<double>(frameNs -
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) *
+        1e-9;
     times.push_back(took);
     peaks.push_back(static_cast<double>(hwmKb) / 1024.0);
     state.SetIterationTime(took);
@@ -324,9 +327,9 @@ void BM_StartUpToLevelScreen(benchmark::State& state) {
   const double m = median(times);
   const double peak = *std::max_element(peaks.begin(), peaks.end());
   state.counters["median_ms"] = m * 1e3;
-  state.counters["ratio_to_50ms"] = m / 0.050;      // target: below 1
+  state.counters["ratio_to_50ms"] = m / 0.050;  // target: below 1
   state.counters["peak_rss_mb"] = peak;
-  state.counters["ratio_to_30mb"] = peak / 30.0;    // target: below 1
+  state.counters["ratio_to_30mb"] = peak / 30.0;  // target: below 1
 }
 BENCHMARK(BM_StartUpToLevelScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
@@ -360,7 +363,8 @@ void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::
   desktop::AdsOverlay overlay(&staged->ads);
   // The phone-sized window, or (argument 2) the same at twice the pixels, as on a dense display.
   const int scale = static_cast<int>(state.range(0));
-  desktop::Offscreen canvas(pack(), 540 * scale, 960 * scale, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  desktop::Offscreen canvas(pack(), 540 * scale, 960 * scale,
+                            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   const platform::Screen* screen = h.engine().screen();
   canvas.draw(&screen->layout, overlay.roots(h.engine()), look);  // art and text decoded once, as a window does
   std::vector<double> frames;
@@ -413,8 +417,7 @@ BENCHMARK(BM_BoardFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMill
 
 // What an atomic save cannot be faster than: the same bytes written in place,
 // with its two flushes (the file's, then its folder's).
-double writeWithTwoFsyncs(const std::string& folder, const std::string& path,
-                          const std::vector<std::uint8_t>& bytes) {
+double writeWithTwoFsyncs(const std::string& folder, const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const auto t0 = Clock::now();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)

@@ -70,22 +70,19 @@ template <class Lang>
 bool checkAfterPress(const char* checkType) {
   const auto* g = dynamic_cast<play::WordCheck<Lang>*>(game().engine().findController(checkType));
   const auto* level = level::LevelController<Lang>::gameControl.get();
-  return holds(g && level, "the level screen's controllers are gone") &&
-         holds(g->Ph == play::kNot, "Ph is left set") &&
+  return holds(g && level, "the level screen's controllers are gone") && holds(g->Ph == play::kNot, "Ph is left set") &&
          holds(g->SoTravaJaFoi == play::kYes, "SoTravaJaFoi is left cleared") &&
          holds(g->Tr == play::kNot, "Tr is left set") &&
          holds(allZero(g->Letras) && allZero(g->LetrasPrincipais), "the letter buffers are not wiped") &&
          holds(g->WordSpellChecker.empty(), "the spell-check result outlives its press") &&
          holds(g->NumberActiveText >= 0, "the slot index is negative") &&
-         holds(level->score >= 0, "score is negative") &&
-         holds(level->numberLetters >= 0, "numberLetters is negative");
+         holds(level->score >= 0, "score is negative") && holds(level->numberLetters >= 0, "numberLetters is negative");
 }
 
 std::vector<std::u16string> wordsOf(const std::uint8_t* data, std::size_t size, bool utf16) {
   std::u16string text;
   if (utf16) {
-    for (std::size_t i = 0; i + 1 < size; i += 2)
-      text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    for (std::size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
   } else {
     text = platform::utf8ToUtf16Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
   }
@@ -110,7 +107,8 @@ void typeAndPress(const std::vector<std::u16string>& words, std::int32_t level, 
   require(static_cast<std::size_t>(level) <= niveis.Palavras.size(), "the level list is short");
   // Another level: what the level screen's start sets up for it.
   state::PlayerData::gameControl.get()->*Lang::level = level;
-  level::LevelController<Lang>::PassaPalavra(h.engine()) = h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
+  level::LevelController<Lang>::PassaPalavra(h.engine()) =
+      h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
   niveis.EventLvWord();
   for (const std::u16string& w : words) {
     h.type("Entrada", w);
@@ -140,9 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     inputsSinceOpen = 0;
   }
   ++inputsSinceOpen;
-  if (english)
-    typeAndPress<state::English>(words, level, "GeralApi2");
-  else
-    typeAndPress<state::Portuguese>(words, level, "GeralApi");
+  if (english) typeAndPress<state::English>(words, level, "GeralApi2");
+  else typeAndPress<state::Portuguese>(words, level, "GeralApi");
   return 0;
 }

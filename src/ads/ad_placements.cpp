@@ -96,8 +96,7 @@ void ShowBaner::onStart() {
 void ShowBaner::RequestBanner() {
   auto* service = services().ads;
   if (!service) return;
-  bannerView = service->createBanner(bannerUnitId(), platform::BannerSize::Standard,
-                                     platform::BannerPosition::Bottom);
+  bannerView = service->createBanner(bannerUnitId(), platform::BannerSize::Standard, platform::BannerPosition::Bottom);
   startSequence("ShowBanner", {{kBannerDelay, [this] { ShowBannerNow(); }}});
 }
 

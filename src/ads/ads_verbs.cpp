@@ -79,17 +79,16 @@ void fakeAds(ScriptHost& host, const std::string& rest) {
 }  // namespace
 
 void addAdsVerbs(std::vector<platform::ScriptVerb>& verbs) {
-  verbs.push_back({"fake ads", 0, true, kFakeUsage,
-                   [](ScriptHost& h, const Args& a) { fakeAds(h, a[0]); }});
-  verbs.push_back({"expect ad shown", 1, false, "expect ad shown banner|interstitial|rewarded",
-                   [](ScriptHost& h, const Args& a) {
-                     auto kind = kindNamed(a[0]);
-                     if (!kind) throw ScriptError("not an ad kind: " + a[0] + " (banner, interstitial or rewarded)");
-                     const FakeAds& ads = h.ads();
-                     if (ads.isShowing(*kind)) return;
-                     if (*kind == AdKind::Banner) throw ScriptMismatch("banner shown", "no banner shown");
-                     throw ScriptMismatch(a[0] + " shown", fullScreenShown(ads));
-                   }});
+  verbs.push_back({"fake ads", 0, true, kFakeUsage, [](ScriptHost& h, const Args& a) { fakeAds(h, a[0]); }});
+  verbs.push_back(
+      {"expect ad shown", 1, false, "expect ad shown banner|interstitial|rewarded", [](ScriptHost& h, const Args& a) {
+         auto kind = kindNamed(a[0]);
+         if (!kind) throw ScriptError("not an ad kind: " + a[0] + " (banner, interstitial or rewarded)");
+         const FakeAds& ads = h.ads();
+         if (ads.isShowing(*kind)) return;
+         if (*kind == AdKind::Banner) throw ScriptMismatch("banner shown", "no banner shown");
+         throw ScriptMismatch(a[0] + " shown", fullScreenShown(ads));
+       }});
   verbs.push_back({"expect ad none", 0, false, "expect ad none", [](ScriptHost& h, const Args&) {
                      const FakeAds& ads = h.ads();
                      if (ads.showing) throw ScriptMismatch("no ad shown", fullScreenShown(ads));

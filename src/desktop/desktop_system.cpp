@@ -66,8 +66,7 @@ bool hasNetworkRoute() {
 }
 
 DesktopSystem::DesktopSystem(std::string dataFolder)
-    : dataFolder_(std::move(dataFolder)), language_(languageFromEnvironment()),
-      random_(std::random_device{}()) {}
+    : dataFolder_(std::move(dataFolder)), language_(languageFromEnvironment()), random_(std::random_device{}()) {}
 
 platform::Reachability DesktopSystem::reachability() {
   // The game asks every fixed step; the interfaces are looked up at most once a second.
@@ -78,8 +77,7 @@ platform::Reachability DesktopSystem::reachability() {
     lastLookup_ = now;
     haveLookup_ = true;
   }
-  return reachable_ ? platform::Reachability::ViaLocalAreaNetwork
-                    : platform::Reachability::NotReachable;
+  return reachable_ ? platform::Reachability::ViaLocalAreaNetwork : platform::Reachability::NotReachable;
 }
 
 void DesktopSystem::openUrl(const std::string& url) {
@@ -108,16 +106,13 @@ void DesktopSystem::reapChildren() {
   }
 }
 
-int DesktopSystem::randomRange(int minInclusive, int maxExclusive) {
-  return random_.range(minInclusive, maxExclusive);
-}
+int DesktopSystem::randomRange(int minInclusive, int maxExclusive) { return random_.range(minInclusive, maxExclusive); }
 
 platform::LocalDateTime DesktopSystem::now() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 std::u16string DesktopSystem::toLower(std::u16string_view text) const { return services::icuLower(text); }

@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
   }
   try {
     // With --screenshot the script sets the scene of the picture instead.
-    if (!options.script.empty() && options.screenshot.empty())
-      return runScriptFile(options.script, scriptText, *pack);
+    if (!options.script.empty() && options.screenshot.empty()) return runScriptFile(options.script, scriptText, *pack);
 
     std::string folder = options.dataDir.empty() ? desktop::defaultDataFolder() : options.dataDir;
     if (std::string why = desktop::ensureFolder(folder); !why.empty()) {

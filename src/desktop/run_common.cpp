@@ -25,17 +25,14 @@ double secondsSinceStart() {
 
 std::unique_ptr<platform::AdsService> makeAdsService(const Options& options) {
   // Our own advertisements, offline: --ads=none makes every load fail.
-  return std::make_unique<HouseAds>(options.ads == "none" ? HouseAds::Fill::Never
-                                                          : HouseAds::Fill::Always);
+  return std::make_unique<HouseAds>(options.ads == "none" ? HouseAds::Fill::Never : HouseAds::Fill::Always);
 }
 
 DesktopGame::DesktopGame(const RunContext& context)
     : system_(context.dataFolder),
-      store_(context.dataFolder + game::kStoreFile,
-             [this](const std::string& line) { system_.warn(line); }),
+      store_(context.dataFolder + game::kStoreFile, [this](const std::string& line) { system_.warn(line); }),
       ads_(makeAdsService(context.options)),
-      notifications_(context.dataFolder, &context.pack,
-                     [this](const std::string& line) { system_.warn(line); }) {
+      notifications_(context.dataFolder, &context.pack, [this](const std::string& line) { system_.warn(line); }) {
   system_.setDebugMode(context.options.debug);
   firstScreen_ = game::registerGame(registry_);
   platform::Services services;

@@ -34,8 +34,8 @@ Headless::Headless(const platform::ResourcePack& pack, std::string dataFolder,
     dataFolder_ = makeTempFolder();
     ownsFolder_ = true;
   }
-  system_ = std::make_unique<platform::FakeSystem>(
-      dataFolder_, [](std::u16string_view s) { return services::icuLower(s); });
+  system_ =
+      std::make_unique<platform::FakeSystem>(dataFolder_, [](std::u16string_view s) { return services::icuLower(s); });
   ads_ = std::make_unique<platform::FakeAds>();
   notifications_ = std::make_unique<platform::FakeNotifications>();
   build();
@@ -49,8 +49,8 @@ Headless::~Headless() {
 
 void Headless::build() {
   engine_.reset();
-  store_ = std::make_unique<platform::FileKeyValueStore>(
-      dataFolder_ + game::kStoreFile, [this](const std::string& line) { system_->debugLog(line); });
+  store_ = std::make_unique<platform::FileKeyValueStore>(dataFolder_ + game::kStoreFile,
+                                                         [this](const std::string& line) { system_->debugLog(line); });
   registry_ = std::make_unique<platform::ControllerRegistry>();
   verbs_.clear();
   if (register_) {
@@ -86,8 +86,7 @@ void Headless::open(const std::string& screen) {
 
 platform::Element& Headless::element(const std::string& name) {
   platform::Element* e = engine_->find(name);
-  if (!e)
-    throw DriverError("no element named '" + name + "' on screen '" + engine_->screenName() + "'");
+  if (!e) throw DriverError("no element named '" + name + "' on screen '" + engine_->screenName() + "'");
   return *e;
 }
 

@@ -21,7 +21,8 @@ long long parseInteger(const std::string& s, const char* what) {
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || errno != 0) throw ScriptError(std::string(what) + " must be a whole number, not \"" + s + "\"");
+  if (s.empty() || *end != '\0' || errno != 0)
+    throw ScriptError(std::string(what) + " must be a whole number, not \"" + s + "\"");
   return v;
 }
 
@@ -29,7 +30,8 @@ double parseNumber(const std::string& s, const char* what) {
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || errno != 0) throw ScriptError(std::string(what) + " must be a number, not \"" + s + "\"");
+  if (s.empty() || *end != '\0' || errno != 0)
+    throw ScriptError(std::string(what) + " must be a number, not \"" + s + "\"");
   return v;
 }
 
@@ -67,26 +69,19 @@ std::string unescapeScriptText(const std::string& text) {
 
 std::vector<ScriptVerb> engineVerbs() {
   std::vector<ScriptVerb> v;
-  v.push_back({"open", 1, false, "open SCREEN", [](ScriptHost& h, const Args& a) {
-                 driverOf(h).open(a[0]);
-               }});
+  v.push_back({"open", 1, false, "open SCREEN", [](ScriptHost& h, const Args& a) { driverOf(h).open(a[0]); }});
   v.push_back({"start", 0, false, "start", [](ScriptHost& h, const Args&) { h.start(); }});
   v.push_back({"restart", 0, false, "restart", [](ScriptHost& h, const Args&) { h.restart(); }});
-  v.push_back({"type", 1, true, "type ELEMENT TEXT", [](ScriptHost& h, const Args& a) {
-                 driverOf(h).type(a[0], platform::u16(a[1]));
-               }});
-  v.push_back({"press", 1, false, "press ELEMENT", [](ScriptHost& h, const Args& a) {
-                 driverOf(h).press(a[0]);
-               }});
-  v.push_back({"wait", 1, false, "wait SECONDS", [](ScriptHost& h, const Args& a) {
-                 h.advance(parseNumber(a[0], "seconds"));
-               }});
+  v.push_back({"type", 1, true, "type ELEMENT TEXT",
+               [](ScriptHost& h, const Args& a) { driverOf(h).type(a[0], platform::u16(a[1])); }});
+  v.push_back({"press", 1, false, "press ELEMENT", [](ScriptHost& h, const Args& a) { driverOf(h).press(a[0]); }});
+  v.push_back({"wait", 1, false, "wait SECONDS",
+               [](ScriptHost& h, const Args& a) { h.advance(parseNumber(a[0], "seconds")); }});
   v.push_back({"fps", 1, false, "fps N", [](ScriptHost& h, const Args& a) {
                  driverOf(h).setFps(static_cast<int>(parseInteger(a[0], "frames per second")));
                }});
-  v.push_back({"expect text", 1, true, "expect text ELEMENT TEXT", [](ScriptHost& h, const Args& a) {
-                 platform::expectEqual(a[1], platform::u8(h.element(a[0]).text));
-               }});
+  v.push_back({"expect text", 1, true, "expect text ELEMENT TEXT",
+               [](ScriptHost& h, const Args& a) { platform::expectEqual(a[1], platform::u8(h.element(a[0]).text)); }});
   v.push_back({"expect font", 2, false, "expect font ELEMENT SIZE", [](ScriptHost& h, const Args& a) {
                  platform::expectEqual(a[1], std::to_string(h.element(a[0]).fontSize));
                }});
@@ -96,21 +91,19 @@ std::vector<ScriptVerb> engineVerbs() {
   v.push_back({"expect hidden", 1, false, "expect hidden ELEMENT", [](ScriptHost& h, const Args& a) {
                  if (h.element(a[0]).shown()) throw ScriptMismatch(a[0] + " hidden", "visible");
                }});
-  v.push_back({"expect screen", 1, false, "expect screen NAME", [](ScriptHost& h, const Args& a) {
-                 platform::expectEqual(a[0], h.engine().screenName());
-               }});
+  v.push_back({"expect screen", 1, false, "expect screen NAME",
+               [](ScriptHost& h, const Args& a) { platform::expectEqual(a[0], h.engine().screenName()); }});
   v.push_back({"expect fill", 2, false, "expect fill ELEMENT VALUE", [](ScriptHost& h, const Args& a) {
                  double want = parseNumber(a[1], "fill");
                  float got = h.element(a[0]).fillAmount;
-                 if (std::abs(got - want) > 1e-4)
-                   throw ScriptMismatch(a[1], std::to_string(got));
+                 if (std::abs(got - want) > 1e-4) throw ScriptMismatch(a[1], std::to_string(got));
                }});
-  v.push_back({"expect sound", 2, false, "expect sound ELEMENT playing|paused|stopped",
-               [](ScriptHost& h, const Args& a) {
-                 auto& e = h.element(a[0]);
-                 if (!e.sound) throw ScriptError("'" + a[0] + "' has no sound source");
-                 platform::expectEqual(a[1], soundName(e.sound->state));
-               }});
+  v.push_back(
+      {"expect sound", 2, false, "expect sound ELEMENT playing|paused|stopped", [](ScriptHost& h, const Args& a) {
+         auto& e = h.element(a[0]);
+         if (!e.sound) throw ScriptError("'" + a[0] + "' has no sound source");
+         platform::expectEqual(a[1], soundName(e.sound->state));
+       }});
   v.push_back({"expect pending", 1, false, "expect pending NAME", [](ScriptHost& h, const Args& a) {
                  for (const auto& p : h.engine().pendingCalls())
                    if (p.name == a[0]) return;
@@ -123,7 +116,8 @@ std::vector<ScriptVerb> engineVerbs() {
   v.push_back({"expect log", 0, true, "expect log TEXT", [](ScriptHost& h, const Args& a) {
                  for (const auto& line : h.system().logLines)
                    if (line == a[0]) return;
-                 std::string last = h.system().logLines.empty() ? "(no log line)" : "\"" + h.system().logLines.back() + "\" last";
+                 std::string last =
+                     h.system().logLines.empty() ? "(no log line)" : "\"" + h.system().logLines.back() + "\" last";
                  throw ScriptMismatch("a log line \"" + a[0] + "\"", last);
                }});
   v.push_back({"set key", 2, false, "set key NAME VALUE", [](ScriptHost& h, const Args& a) {
@@ -132,8 +126,7 @@ std::vector<ScriptVerb> engineVerbs() {
                  long long n = std::strtoll(a[1].c_str(), &end, 10);
                  if (!a[1].empty() && *end == '\0' && errno == 0 && n >= INT32_MIN && n <= INT32_MAX)
                    h.store().setInt(a[0], static_cast<std::int32_t>(n));
-                 else
-                   h.store().setString(a[0], platform::u16(a[1]));
+                 else h.store().setString(a[0], platform::u16(a[1]));
                }});
   v.push_back({"expect key", 2, false, "expect key NAME VALUE", [](ScriptHost& h, const Args& a) {
                  auto& store = h.store();
@@ -145,16 +138,14 @@ std::vector<ScriptVerb> engineVerbs() {
                  }
                  platform::expectEqual(a[1], actual);
                }});
-  v.push_back({"fake language", 1, false, "fake language CODE", [](ScriptHost& h, const Args& a) {
-                 h.system().language = a[0];
-               }});
+  v.push_back({"fake language", 1, false, "fake language CODE",
+               [](ScriptHost& h, const Args& a) { h.system().language = a[0]; }});
   v.push_back({"fake online", 1, false, "fake online true|false", [](ScriptHost& h, const Args& a) {
                  h.system().reach = parseBool(a[0]) ? platform::Reachability::ViaLocalAreaNetwork
                                                     : platform::Reachability::NotReachable;
                }});
-  v.push_back({"fake debug", 1, false, "fake debug true|false", [](ScriptHost& h, const Args& a) {
-                 h.system().debug = parseBool(a[0]);
-               }});
+  v.push_back({"fake debug", 1, false, "fake debug true|false",
+               [](ScriptHost& h, const Args& a) { h.system().debug = parseBool(a[0]); }});
   v.push_back({"fake random", 0, true, "fake random N...", [](ScriptHost& h, const Args& a) {
                  std::string rest = a[0];
                  std::size_t pos = 0;

@@ -45,16 +45,14 @@ std::string lastPage(platform::ScriptHost& host) {
 }
 
 void addLevelVerbs(std::vector<platform::ScriptVerb>& verbs) {
-  verbs.push_back({"expect link", 1, false, "expect link store|instagram|facebook|twitter|privacy",
-                   [](platform::ScriptHost& h, const std::vector<std::string>& a) {
-                     platform::expectEqual(a[0], lastPage(h));
-                   }});
+  verbs.push_back(
+      {"expect link", 1, false, "expect link store|instagram|facebook|twitter|privacy",
+       [](platform::ScriptHost& h, const std::vector<std::string>& a) { platform::expectEqual(a[0], lastPage(h)); }});
 }
 
 }  // namespace
 
-std::string registerGame(platform::ControllerRegistry& registry,
-                         std::vector<platform::ScriptVerb>* verbs) {
+std::string registerGame(platform::ControllerRegistry& registry, std::vector<platform::ScriptVerb>* verbs) {
   registry.add<state::PlayerData>("PlayerData");
   registry.add<level::Niveis>("Niveis");
   registry.add<level::Niveis2>("Niveis2");

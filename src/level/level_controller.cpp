@@ -133,9 +133,8 @@ void LevelController<Lang>::onStart() {
   } else if (play::wordsToForm(level)) {
     // A level of the game the list does not reach: rather than judging words
     // against the previous level's main word, treat it like the levels to come.
-    system().warn(typeName() + ": level " + std::to_string(level) + " has no entry in " +
-                      Lang::levelList +
-                      (list ? " (" + std::to_string(Palavras.size()) + " entries)" : " (no such list)"));
+    system().warn(typeName() + ": level " + std::to_string(level) + " has no entry in " + Lang::levelList +
+                  (list ? " (" + std::to_string(Palavras.size()) + " entries)" : " (no such list)"));
     ShowComingSoon();
   }
 
@@ -277,21 +276,37 @@ void LevelController<Lang>::EventButtonNotNow() {
 }
 
 template <class Lang>
-void LevelController<Lang>::EventAvaliar() { OpenPage(WebPage::Store); }
+void LevelController<Lang>::EventAvaliar() {
+  OpenPage(WebPage::Store);
+}
 template <class Lang>
-void LevelController<Lang>::EventInsta() { OpenPage(WebPage::Instagram); }
+void LevelController<Lang>::EventInsta() {
+  OpenPage(WebPage::Instagram);
+}
 template <class Lang>
-void LevelController<Lang>::EventFace() { OpenPage(WebPage::Facebook); }
+void LevelController<Lang>::EventFace() {
+  OpenPage(WebPage::Facebook);
+}
 template <class Lang>
-void LevelController<Lang>::EventTwiter() { OpenPage(WebPage::Twitter); }
+void LevelController<Lang>::EventTwiter() {
+  OpenPage(WebPage::Twitter);
+}
 template <class Lang>
-void LevelController<Lang>::EventPolicyPrivacy() { OpenPage(WebPage::Privacy); }
+void LevelController<Lang>::EventPolicyPrivacy() {
+  OpenPage(WebPage::Privacy);
+}
 template <class Lang>
-void LevelController<Lang>::EventInstaEmbreve() { OpenPage(WebPage::Instagram); }
+void LevelController<Lang>::EventInstaEmbreve() {
+  OpenPage(WebPage::Instagram);
+}
 template <class Lang>
-void LevelController<Lang>::EventFaceEmbreve() { OpenPage(WebPage::Facebook); }
+void LevelController<Lang>::EventFaceEmbreve() {
+  OpenPage(WebPage::Facebook);
+}
 template <class Lang>
-void LevelController<Lang>::EventTwiterEmBreve() { OpenPage(WebPage::Twitter); }
+void LevelController<Lang>::EventTwiterEmBreve() {
+  OpenPage(WebPage::Twitter);
+}
 
 // The game neither waits for nor looks at what the platform does with the page.
 template <class Lang>
@@ -340,10 +355,14 @@ void LevelController<Lang>::PularAtivo() {
 }
 
 template <class Lang>
-void LevelController<Lang>::EventPular() { RequestReward(kSkipCode); }
+void LevelController<Lang>::EventPular() {
+  RequestReward(kSkipCode);
+}
 
 template <class Lang>
-void LevelController<Lang>::EventButtonGetReward() { RequestReward(kSpinCode); }
+void LevelController<Lang>::EventButtonGetReward() {
+  RequestReward(kSpinCode);
+}
 
 // The ads controller keeps the code until a reward is earned; without a
 // connection or a loaded ad the level simply goes on.

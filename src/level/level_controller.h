@@ -25,8 +25,8 @@ namespace lumeno::level {
 
 // The web pages the level screen opens; each address is a build setting.
 enum class WebPage { Store, Instagram, Facebook, Twitter, Privacy };
-inline constexpr WebPage kWebPages[] = {WebPage::Store, WebPage::Instagram, WebPage::Facebook,
-                                        WebPage::Twitter, WebPage::Privacy};
+inline constexpr WebPage kWebPages[] = {WebPage::Store, WebPage::Instagram, WebPage::Facebook, WebPage::Twitter,
+                                        WebPage::Privacy};
 const std::string& webAddress(WebPage page);
 
 // The rate-us prompt shows on entry at exactly this many levels since it was last dismissed.

@@ -41,8 +41,7 @@ void Perdeu::onStart() {
   const state::PlayerData& data = *gameControlData;
 
   // Whole seconds; 64 bits so no bonus, however large, wraps the sum.
-  const std::int64_t total =
-      std::int64_t{state::playsPortuguese(data) ? data.Temp_Br : data.Temp_Eua} + kMinute;
+  const std::int64_t total = std::int64_t{state::playsPortuguese(data) ? data.Temp_Br : data.Temp_Eua} + kMinute;
   // One more minute for every multiple of 60 below the total: 61..120 add 1.
   if (total > kMinute) minutos += static_cast<std::int32_t>((total - 1) / kMinute);
   tempoCorrente = static_cast<float>(total - std::int64_t{kMinute} * minutos);
@@ -76,12 +75,13 @@ void Perdeu::EventPerdeu() {
 
 void Perdeu::EventimageTextPerdeu() {
   startSequence("EventimageTextPerdeu", {{kLossMessageSeconds, [this] {
-                  imageTextPerdeu->setActive(false);
-                  chamaPerdeu->setActive(true);
-                  (gameControlData->mode ? ImagePerdeuF1 : ImagePerdeuF2)->setActive(true);
-                  // Shown if one is loaded; the pacing count is neither read nor changed.
-                  if (gameControlInterstitial) gameControlInterstitial->LoadingInstersticial();
-                }}});
+                                            imageTextPerdeu->setActive(false);
+                                            chamaPerdeu->setActive(true);
+                                            (gameControlData->mode ? ImagePerdeuF1 : ImagePerdeuF2)->setActive(true);
+                                            // Shown if one is loaded; the pacing count is neither read nor changed.
+                                            if (gameControlInterstitial)
+                                              gameControlInterstitial->LoadingInstersticial();
+                                          }}});
 }
 
 void Perdeu::EventDesistir() {

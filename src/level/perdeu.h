@@ -19,9 +19,9 @@ class Perdeu : public platform::Controller {
  public:
   static inline platform::GameControl<Perdeu> gameControl;
 
-  float tempoCorrente = 0;      // seconds left in the running minute
-  std::int32_t minutos = 0;     // whole minutes left; -1 when the time is up (layout preset)
-  float tempoFinal = 0;         // the running minute ends at or below this
+  float tempoCorrente = 0;   // seconds left in the running minute
+  std::int32_t minutos = 0;  // whole minutes left; -1 when the time is up (layout preset)
+  float tempoFinal = 0;      // the running minute ends at or below this
   platform::Element* chamaPerdeu = nullptr;
   platform::Element* imageTextPerdeu = nullptr;
   platform::Element* ImagePerdeu1 = nullptr;
@@ -29,7 +29,7 @@ class Perdeu : public platform::Controller {
   platform::Element* ImagePerdeuF1 = nullptr;
   platform::Element* ImagePerdeuF2 = nullptr;
   platform::Element* desistir = nullptr;
-  bool travel = false;          // the loss sequence has started
+  bool travel = false;  // the loss sequence has started
   platform::Element* attTempoSeg = nullptr;
   platform::Element* attTempoMin = nullptr;
 

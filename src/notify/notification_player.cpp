@@ -41,12 +41,9 @@ void NotificationPlayer::onStart() {
   service.registerChannel(defaultChannel);
 
   const ReminderContent* content = nullptr;
-  if (language == u"Portugues")
-    content = &kPortugues;
-  else if (language == u"Ingles")
-    content = &kIngles;
-  else
-    return;
+  if (language == u"Portugues") content = &kPortugues;
+  else if (language == u"Ingles") content = &kIngles;
+  else return;
 
   platform::Notification reminder;
   reminder.title = content->title;

@@ -23,7 +23,7 @@ bool isPortugueseLanguage(std::string_view code);
 class NotificationPlayer : public platform::Controller {
  public:
   platform::NotificationChannel defaultChannel;
-  std::int32_t id = 0;    // the service hands back no identifier yet, so it stays 0
+  std::int32_t id = 0;      // the service hands back no identifier yet, so it stays 0
   std::u16string language;  // "Portugues" or "Ingles"
 
   void onCreate() override;

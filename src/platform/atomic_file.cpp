@@ -142,8 +142,7 @@ void removeStaleTemporaries(const std::string& path) {
       std::string_view suffix = rest.substr(digits.size() + 1);
       if (suffix.empty() || suffix.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
     }
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
       continue;
     const auto pid = static_cast<pid_t>(std::stol(std::string(digits)));
     // Only a process known to be gone; one we may not signal is alive.
@@ -153,8 +152,7 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes,
-                                                  std::string* why) {
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes, std::string* why) {
   auto fail = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
     if (why) *why = std::move(reason);
     return std::nullopt;

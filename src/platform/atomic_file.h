@@ -46,8 +46,7 @@ void removeStaleTemporaries(const std::string& path);
 // exist, is not a regular file (a FIFO, a device, a folder: opened without
 // blocking and refused), is larger (refused before reading) or cannot be
 // read; why, when given, gets the reason.
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
-                                                  std::size_t maxBytes = SIZE_MAX,
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX,
                                                   std::string* why = nullptr);
 
 // True when something exists at path (a file, or anything else).

@@ -49,8 +49,7 @@ LocalDateTime addHours(const LocalDateTime& t, int h) {
 }
 
 std::string weekdayName(const LocalDateTime& t) {
-  static const char* kNames[] = {"Thursday", "Friday", "Saturday", "Sunday",
-                                 "Monday",   "Tuesday", "Wednesday"};
+  static const char* kNames[] = {"Thursday", "Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday"};
   long long days = daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
   long long k = days % 7;
   if (k < 0) k += 7;
@@ -66,18 +65,16 @@ std::string formatMinute(const LocalDateTime& t) {
 bool parseMinute(const std::string& text, LocalDateTime& out) {
   LocalDateTime t;
   int consumed = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour,
-                  &t.minute, &consumed) != 5)
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute, &consumed) != 5)
     return false;
   std::string rest = text.substr(static_cast<std::size_t>(consumed));
   if (!rest.empty()) {
     int more = 0;
-    if (std::sscanf(rest.c_str(), ":%2d%n", &t.second, &more) != 1 ||
-        static_cast<std::size_t>(more) != rest.size())
+    if (std::sscanf(rest.c_str(), ":%2d%n", &t.second, &more) != 1 || static_cast<std::size_t>(more) != rest.size())
       return false;
   }
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) ||
-      t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59)
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour < 0 || t.hour > 23 ||
+      t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59)
     return false;
   out = t;
   return true;

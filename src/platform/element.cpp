@@ -32,8 +32,7 @@ std::u16string Element::typeText(std::u16string_view typed) {
   for (std::size_t i = 0; i < typed.size(); ++i) {
     char16_t c = typed[i];
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
-    bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size() && typed[i + 1] >= 0xDC00 &&
-                typed[i + 1] <= 0xDFFF;
+    bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size() && typed[i + 1] >= 0xDC00 && typed[i + 1] <= 0xDFFF;
     std::size_t units = pair ? 2 : 1;
     if (maxLength > 0 && text.size() + units > static_cast<std::size_t>(maxLength)) break;
     text.append(typed.substr(i, units));
@@ -47,8 +46,7 @@ void Element::backspace() {
   if (text.empty()) return;
   char16_t last = text.back();
   text.pop_back();
-  if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 &&
-      text.back() <= 0xDBFF)
+  if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
     text.pop_back();
 }
 

@@ -28,9 +28,7 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // on the layout's virtual canvas, relative to the screen
 
   // Left and top edges in, right and bottom out; an empty rectangle holds no point.
-  bool contains(float px, float py) const {
-    return w > 0 && h > 0 && px >= x && py >= y && px < x + w && py < y + h;
-  }
+  bool contains(float px, float py) const { return w > 0 && h > 0 && px >= x && py >= y && px < x + w && py < y + h; }
 };
 
 struct Color {
@@ -82,17 +80,17 @@ class Element {
 
   std::string tag;
   Rect rect;
-  std::u16string text;        // labels, button captions, text input contents
+  std::u16string text;  // labels, button captions, text input contents
   int fontSize = 24;
-  Color color;                // text colour for labels, fill colour for panels
+  Color color;  // text colour for labels, fill colour for panels
   Color background{0, 0, 0, 0};
   Align align = Align::Center;
   float cornerRadius = 0;
-  std::string image;          // resource name of the art, empty for none
-  std::string nightImage;     // art in the night theme when it differs
-  float fillAmount = 1.0f;    // 0..1, images that fill like a gauge
-  float rotation = 0.0f;      // degrees about the axis out of the screen
-  int maxLength = 0;          // text inputs: most code units, 0 for no limit
+  std::string image;        // resource name of the art, empty for none
+  std::string nightImage;   // art in the night theme when it differs
+  float fillAmount = 1.0f;  // 0..1, images that fill like a gauge
+  float rotation = 0.0f;    // degrees about the axis out of the screen
+  int maxLength = 0;        // text inputs: most code units, 0 for no limit
   std::optional<SoundSource> sound;
 
   // Buttons: the handlers a press runs, in order.

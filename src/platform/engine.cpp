@@ -21,8 +21,7 @@ constexpr int kMaxChainedSwitches = 16;
 // Resolves references and fields of one controller against its layout entry.
 class LayoutBinder final : public Binder {
  public:
-  LayoutBinder(const Layout& layout, const ControllerEntry& entry,
-               const std::map<std::string, Element*>& byName)
+  LayoutBinder(const Layout& layout, const ControllerEntry& entry, const std::map<std::string, Element*>& byName)
       : layout_(layout), entry_(entry), byName_(byName) {}
 
   void ref(std::string_view name, Element*& out, bool required) override {
@@ -42,8 +41,7 @@ class LayoutBinder final : public Binder {
       }
     }
     if (required)
-      fail("reference " + key + " is not filled (no element named " + key + " or " + entry_.type +
-           "." + key + ")");
+      fail("reference " + key + " is not filled (no element named " + key + " or " + entry_.type + "." + key + ")");
     out = nullptr;
   }
 
@@ -115,14 +113,13 @@ class LayoutBinder final : public Binder {
 
   Element* lookup(const std::string& elementName, const std::string& ref) const {
     auto it = byName_.find(elementName);
-    if (it == byName_.end())
-      fail("reference " + ref + " names unknown element '" + elementName + "'");
+    if (it == byName_.end()) fail("reference " + ref + " names unknown element '" + elementName + "'");
     return it->second;
   }
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw LayoutError(layout_.file + ": element '" + entry_.element->name() + "': controller " +
-                      entry_.type + ": " + what);
+    throw LayoutError(layout_.file + ": element '" + entry_.element->name() + "': controller " + entry_.type + ": " +
+                      what);
   }
 
   const Layout& layout_;
@@ -152,13 +149,10 @@ std::int64_t frameTicksOf(float elapsed) {
 Services& Controller::services() const { return engine_->services(); }
 const ResourcePack& Controller::resources() const { return engine_->resources(); }
 
-void Controller::method(const std::string& name, std::function<void()> body) {
-  methods_[name] = std::move(body);
-}
+void Controller::method(const std::string& name, std::function<void()> body) { methods_[name] = std::move(body); }
 
 void Controller::invoke(const std::string& name, double delaySeconds) {
-  if (!methods_.count(name))
-    throw std::logic_error(typeName_ + ": no method named " + name + " to call later");
+  if (!methods_.count(name)) throw std::logic_error(typeName_ + ": no method named " + name + " to call later");
   Timer t;
   t.id = engine_->nextTimerId_++;
   t.name = name;
@@ -250,9 +244,7 @@ void Engine::loadNow(const std::string& name) {
   if (!text) throw LayoutError(file + ": no such screen in the resource pack");
   auto next = std::make_unique<Screen>();
   next->name = name;
-  next->layout = parseLayout(file + ".json", *text, [this](const std::string& part) {
-    return resources_.find(part);
-  });
+  next->layout = parseLayout(file + ".json", *text, [this](const std::string& part) { return resources_.find(part); });
   next->serial = nextSerial_++;
 
   std::map<std::string, Element*> byName;
@@ -262,8 +254,7 @@ void Engine::loadNow(const std::string& name) {
   for (const ControllerEntry& entry : next->layout.controllers) {
     auto c = registry_.create(entry.type);
     if (!c)
-      throw LayoutError(file + ".json: element '" + entry.element->name() +
-                        "': unknown controller type " + entry.type);
+      throw LayoutError(file + ".json: element '" + entry.element->name() + "': unknown controller type " + entry.type);
     c->typeName_ = entry.type;
     c->element_ = entry.element;
     c->engine_ = this;
@@ -351,16 +342,15 @@ void Engine::runTimers() {
   for (auto& c : liveControllers())
     for (const auto& t : c->timers_)
       if (t.due <= now_) due.push_back({t.due, t.id, c});
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-    return a.due != b.due ? a.due < b.due : a.id < b.id;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
   std::uint64_t serial = screen_ ? screen_->serial : 0;
   for (const Due& d : due) {
     if ((screen_ ? screen_->serial : 0) != serial) return;
     auto c = d.owner.lock();
     if (!c || onClosedScreen(*c)) continue;
-    auto it = std::find_if(c->timers_.begin(), c->timers_.end(),
-                           [&](const Controller::Timer& t) { return t.id == d.id; });
+    auto it =
+        std::find_if(c->timers_.begin(), c->timers_.end(), [&](const Controller::Timer& t) { return t.id == d.id; });
     if (it == c->timers_.end()) continue;
     std::function<void()> action;
     if (!it->sequence) {
@@ -481,8 +471,7 @@ std::vector<PendingCall> Engine::pendingCalls() const {
     auto p = c->pending();
     out.insert(out.end(), p.begin(), p.end());
   }
-  std::sort(out.begin(), out.end(),
-            [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
+  std::sort(out.begin(), out.end(), [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
   return out;
 }
 

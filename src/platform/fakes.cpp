@@ -21,9 +21,7 @@ int SplitMix::range(int lo, int hi) {
 FakeSystem::FakeSystem(std::string dataFolder, LowerFn lower)
     : dataFolder_(std::move(dataFolder)), lower_(std::move(lower)) {}
 
-void FakeSystem::openUrl(const std::string& url) {
-  (isWebAddress(url) ? openedUrls : refusedUrls).push_back(url);
-}
+void FakeSystem::openUrl(const std::string& url) { (isWebAddress(url) ? openedUrls : refusedUrls).push_back(url); }
 
 int FakeSystem::randomRange(int minInclusive, int maxExclusive) {
   if (!nextRandom.empty()) {
@@ -39,9 +37,7 @@ void FakeSystem::debugLog(const std::string& line) {
   if (echoLog) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-class FakeAds::Ad final : public FullScreenAd,
-                          public BannerAd,
-                          public std::enable_shared_from_this<FakeAds::Ad> {
+class FakeAds::Ad final : public FullScreenAd, public BannerAd, public std::enable_shared_from_this<FakeAds::Ad> {
  public:
   Ad(FakeAds& owner, AdKind kind) : owner_(owner), kind_(kind) {}
 
@@ -132,8 +128,7 @@ void FakeAds::initialize(const std::string& appId) {
   appIds.push_back(appId);
 }
 
-std::shared_ptr<BannerAd> FakeAds::createBanner(const std::string& unitId, BannerSize size,
-                                                BannerPosition position) {
+std::shared_ptr<BannerAd> FakeAds::createBanner(const std::string& unitId, BannerSize size, BannerPosition position) {
   bannerSize = size;
   bannerPosition = position;
   return make(AdKind::Banner, unitId);

@@ -82,8 +82,7 @@ class FakeAds final : public AdsService {
 
   void initialize(std::function<void()> done) override;
   void initialize(const std::string& appId) override;
-  std::shared_ptr<BannerAd> createBanner(const std::string& unitId, BannerSize size,
-                                         BannerPosition position) override;
+  std::shared_ptr<BannerAd> createBanner(const std::string& unitId, BannerSize size, BannerPosition position) override;
   std::shared_ptr<FullScreenAd> createInterstitial(const std::string& unitId) override;
   std::shared_ptr<FullScreenAd> createRewarded(const std::string& unitId) override;
   void pump(double now) override;

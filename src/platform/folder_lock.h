@@ -15,10 +15,10 @@ inline constexpr const char* kLockFile = "/lumeno.lock";
 class FolderLock {
  public:
   enum class Result {
-    Held,     // this process holds the folder now
-    Busy,     // another process holds it
-    Failed,   // the lock file could not be opened or locked (why says so)
-    NoLock,   // only with Create::No: no lock file, so no game has ever held it
+    Held,    // this process holds the folder now
+    Busy,    // another process holds it
+    Failed,  // the lock file could not be opened or locked (why says so)
+    NoLock,  // only with Create::No: no lock file, so no game has ever held it
   };
   enum class Create { Yes, No };
 

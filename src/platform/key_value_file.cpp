@@ -58,8 +58,7 @@ std::string FileKeyValueStore::serialize(const std::map<std::string, Value>& val
   return out;
 }
 
-bool FileKeyValueStore::parse(std::string_view text, std::map<std::string, Value>& out,
-                              std::string& error) {
+bool FileKeyValueStore::parse(std::string_view text, std::map<std::string, Value>& out, std::string& error) {
   out.clear();
   if (text.substr(0, kHeader.size()) != kHeader) {
     error = "no store header";
@@ -115,14 +114,12 @@ bool FileKeyValueStore::parse(std::string_view text, std::map<std::string, Value
   return true;
 }
 
-FileKeyValueStore::FileKeyValueStore(std::string path, LogFn log)
-    : path_(std::move(path)), log_(std::move(log)) {
+FileKeyValueStore::FileKeyValueStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
   removeStaleTemporaries(path_);
   if (!fileExists(path_)) return;
   std::string error;
   auto bytes = readFile(path_, kMaxSaveBytes, &error);
-  if (bytes && parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                     values_, error))
+  if (bytes && parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), values_, error))
     return;
   values_.clear();
   std::string aside = keepAside(path_);
@@ -140,8 +137,7 @@ std::int32_t FileKeyValueStore::getInt(const std::string& key, std::int32_t fall
   return fallback;
 }
 
-std::u16string FileKeyValueStore::getString(const std::string& key,
-                                            const std::u16string& fallback) const {
+std::u16string FileKeyValueStore::getString(const std::string& key, const std::u16string& fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const auto* s = std::get_if<std::u16string>(&it->second)) return *s;
@@ -175,8 +171,7 @@ std::int32_t MemoryKeyValueStore::getInt(const std::string& key, std::int32_t fa
   return fallback;
 }
 
-std::u16string MemoryKeyValueStore::getString(const std::string& key,
-                                              const std::u16string& fallback) const {
+std::u16string MemoryKeyValueStore::getString(const std::string& key, const std::u16string& fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const auto* s = std::get_if<std::u16string>(&it->second)) return *s;

@@ -63,8 +63,7 @@ struct Parser {
   int integer(const json& j, const std::string& where, const char* key, int lo, int hi) const {
     float v = number(j, where, key);
     if (!(v >= static_cast<float>(lo) && v <= static_cast<float>(hi)))
-      fail(where, std::string("\"") + key + "\" must be " + std::to_string(lo) + " to " +
-                      std::to_string(hi));
+      fail(where, std::string("\"") + key + "\" must be " + std::to_string(lo) + " to " + std::to_string(hi));
     return static_cast<int>(v);
   }
 
@@ -115,8 +114,8 @@ struct Parser {
         continue;
       } else if (key == "rect") {
         if (!v.is_array() || v.size() != 4) fail(where, "\"rect\" must be [x, y, w, h]");
-        e->rect = {number(v[0], where, "rect"), number(v[1], where, "rect"),
-                   number(v[2], where, "rect"), number(v[3], where, "rect")};
+        e->rect = {number(v[0], where, "rect"), number(v[1], where, "rect"), number(v[2], where, "rect"),
+                   number(v[3], where, "rect")};
         if (e->rect.w < 0 || e->rect.h < 0) fail(where, "\"rect\" has a negative size");
       } else if (key == "visible") {
         e->setActive(boolean(v, where, "visible"));
@@ -212,7 +211,7 @@ bool parseColor(const std::string& text, Color& out) {
     int value = 0;
     for (std::size_t k = i; k < i + 2; ++k) {
       char c = text[k];
-      int d = c >= '0' && c <= '9' ? c - '0'
+      int d = c >= '0' && c <= '9'   ? c - '0'
               : c >= 'a' && c <= 'f' ? c - 'a' + 10
               : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                      : -1;
@@ -230,8 +229,7 @@ bool parseColor(const std::string& text, Color& out) {
   return true;
 }
 
-Layout parseLayout(const std::string& file, std::string_view jsonText,
-                   const IncludeResolver& includes) {
+Layout parseLayout(const std::string& file, std::string_view jsonText, const IncludeResolver& includes) {
   Layout layout;
   layout.file = file;
   Parser p{file, &layout, {}, 0, &includes, 0};
@@ -243,8 +241,8 @@ Layout parseLayout(const std::string& file, std::string_view jsonText,
     const std::string& key = it.key();
     const json& v = it.value();
     if (key == "canvas") {
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
-          v[0].get<float>() <= 0 || v[1].get<float>() <= 0)
+      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() || v[0].get<float>() <= 0 ||
+          v[1].get<float>() <= 0)
         p.fail("", "\"canvas\" must be [width, height]");
       layout.canvasWidth = v[0].get<float>();
       layout.canvasHeight = v[1].get<float>();

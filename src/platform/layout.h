@@ -51,7 +51,7 @@ struct Layout {
   float canvasWidth = 540;
   float canvasHeight = 960;
   Color background{0, 0, 0, 255};
-  std::unique_ptr<Element> root;  // an unnamed panel holding the top-level elements
+  std::unique_ptr<Element> root;             // an unnamed panel holding the top-level elements
   std::vector<ControllerEntry> controllers;  // in layout order (pre-order)
 };
 
@@ -59,8 +59,7 @@ struct Layout {
 using IncludeResolver = std::function<std::optional<std::string_view>(const std::string&)>;
 
 // Parses a layout; throws LayoutError with "<file>: <element>: <problem>".
-Layout parseLayout(const std::string& file, std::string_view jsonText,
-                   const IncludeResolver& includes = {});
+Layout parseLayout(const std::string& file, std::string_view jsonText, const IncludeResolver& includes = {});
 
 // "#RRGGBB" or "#RRGGBBAA"; false when malformed.
 bool parseColor(const std::string& text, Color& out);

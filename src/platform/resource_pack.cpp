@@ -42,15 +42,14 @@ std::optional<ResourcePack> ResourcePack::parse(std::vector<std::uint8_t> owned,
   return parseIn(storage, bytes, error);
 }
 
-std::optional<ResourcePack> ResourcePack::parseIn(std::shared_ptr<const void> storage,
-                                                  std::string_view bytes, std::string& error) {
+std::optional<ResourcePack> ResourcePack::parseIn(std::shared_ptr<const void> storage, std::string_view bytes,
+                                                  std::string& error) {
   std::size_t pos = 0;
   auto left = [&] { return bytes.size() - pos; };
   auto readU32 = [&](std::uint32_t& v) {
     if (left() < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i)
-      v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[pos + i])) << (8 * i);
     pos += 4;
     return true;
   };

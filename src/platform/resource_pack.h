@@ -48,8 +48,8 @@ class ResourcePack {
     std::string_view bytes;
     std::shared_ptr<const std::string> owned;
   };
-  static std::optional<ResourcePack> parseIn(std::shared_ptr<const void> storage,
-                                             std::string_view bytes, std::string& error);
+  static std::optional<ResourcePack> parseIn(std::shared_ptr<const void> storage, std::string_view bytes,
+                                             std::string& error);
   std::shared_ptr<const void> storage_;
   std::map<std::string, Entry, std::less<>> entries_;
 };

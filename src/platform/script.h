@@ -46,7 +46,8 @@ class ScriptMismatch : public std::runtime_error {
  public:
   ScriptMismatch(std::string expected, std::string actual)
       : std::runtime_error("expected " + expected + ", got " + actual),
-        expected(std::move(expected)), actual(std::move(actual)) {}
+        expected(std::move(expected)),
+        actual(std::move(actual)) {}
   std::string expected;
   std::string actual;
 };

@@ -26,8 +26,7 @@ std::vector<std::u16string> rankedAnswersOf(std::u16string_view list, std::int32
 }
 
 std::vector<std::u16string> missedAnswers(const std::vector<std::u16string>& ranked,
-                                          const std::vector<std::u16string>& found,
-                                          std::size_t most) {
+                                          const std::vector<std::u16string>& found, std::size_t most) {
   std::vector<std::u16string> missed;
   for (const std::u16string& word : ranked) {
     if (missed.size() == most) break;
@@ -59,8 +58,7 @@ template <class Lang>
 void Learn<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
   gameControlNiveis = Level::current.get();
-  if (!gameControlNiveis)
-    throw std::logic_error(typeName() + ": its level controller is not on this screen");
+  if (!gameControlNiveis) throw std::logic_error(typeName() + ": its level controller is not on this screen");
 
   bookPath_ = system().dataFolder() + Lang::bookFile;
   book_ = state::loadBook(bookPath_, [this](const std::string& line) { system().debugLog(line); });
@@ -135,8 +133,7 @@ void Learn<Lang>::showMissed() {
   const std::size_t asked = static_cast<std::size_t>(std::max(gameControlNiveis->numberWords, 0)) + 1;
   if (foundCount() < asked) return;
   std::vector<std::u16string> ranked;
-  if (auto list = resources().text(Lang::rankedAnswers))
-    ranked = rankedAnswersOf(*list, gameControlData->*Lang::level);
+  if (auto list = resources().text(Lang::rankedAnswers)) ranked = rankedAnswersOf(*list, gameControlData->*Lang::level);
   const std::vector<std::u16string> missed = missedAnswers(ranked, foundWords(), kMissedShown);
   if (missed.empty()) return;
   std::u16string text;

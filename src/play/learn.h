@@ -32,8 +32,7 @@ std::vector<std::u16string> rankedAnswersOf(std::u16string_view list, std::int32
 
 // The first `most` ranked answers that are not among found, in rank order.
 std::vector<std::u16string> missedAnswers(const std::vector<std::u16string>& ranked,
-                                          const std::vector<std::u16string>& found,
-                                          std::size_t most);
+                                          const std::vector<std::u16string>& found, std::size_t most);
 
 template <class Lang>
 class Learn : public platform::Controller {

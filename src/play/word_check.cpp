@@ -27,8 +27,7 @@ constexpr double kNextLevelPanelDelay = 1.8;
 bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 std::int32_t lengthOf(const std::u16string& word) {
-  return static_cast<std::int32_t>(
-      std::min<std::size_t>(word.size(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::min<std::size_t>(word.size(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -58,8 +57,7 @@ void WordCheck<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
   gameControlNiveis = Level::current.get();
   gameControlQuest = rewards::Quest::gameControl.get();
-  if (!gameControlNiveis)
-    throw std::logic_error(typeName() + ": its level controller is not on this screen");
+  if (!gameControlNiveis) throw std::logic_error(typeName() + ": its level controller is not on this screen");
 
   Tr = kNot;
   TT = kNot;
@@ -180,8 +178,7 @@ void WordCheck<Lang>::accept() {
   Tr = kYes;
   TT = kYes;
   // A full list forgets the word: it could then be accepted again.
-  auto free = std::find_if(ClearWord.begin(), ClearWord.end(),
-                           [](const std::u16string& slot) { return slot.empty(); });
+  auto free = std::find_if(ClearWord.begin(), ClearWord.end(), [](const std::u16string& slot) { return slot.empty(); });
   if (free != ClearWord.end()) *free = SoGuarda;
 }
 

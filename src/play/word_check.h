@@ -41,7 +41,7 @@ class WordCheck : public platform::Controller {
   platform::Element* ImageFundo2 = nullptr;
   platform::Element* ImageCompletedQuest = nullptr;
   std::u16string WordSpellChecker;
-  std::vector<platform::Element*> Words;  // found-word slots, filled in order
+  std::vector<platform::Element*> Words;                 // found-word slots, filled in order
   std::array<std::u16string, kFoundListSize> ClearWord;  // accepted words, lower case
   std::u16string WordInput;
   std::int32_t NumberActiveText = 0;
@@ -77,8 +77,8 @@ class WordCheck : public platform::Controller {
   void hideLater(const char* sequence, platform::Element& label);
   void accept();
   void levelComplete();
-  void playWinMusic();         // EventMusicWin
-  void showNextLevelPanel();   // EventTempLoading
+  void playWinMusic();        // EventMusicWin
+  void showNextLevelPanel();  // EventTempLoading
   void endOfPress();
 
   state::PlayerData* gameControlData = nullptr;

@@ -25,9 +25,9 @@ class winLuck : public platform::Controller {
   platform::Element* ButtonGetFree = nullptr;
   platform::Element* ImageFillFree = nullptr;
   platform::Element* TextBrigadeiro = nullptr;
-  float valorFill = 0.0f;  // the gauge's target
-  bool block = true;       // lets the end of the fill schedule the button once
-  bool typeButton = false; // the free spin is due
+  float valorFill = 0.0f;   // the gauge's target
+  bool block = true;        // lets the end of the fill schedule the button once
+  bool typeButton = false;  // the free spin is due
   bool enableUpdate = false;
 
   void bind(platform::Binder& b) override;

@@ -14,11 +14,10 @@ namespace {
 
 // 44 values: nothing wins with 5 of them, and display 8 serves both empty ranges.
 constexpr PrizeRow kPrizeTable[] = {
-    {1, 1, 8, PrizeKind::Nothing, 0},    {2, 5, 0, PrizeKind::Medals, 25},
-    {6, 10, 1, PrizeKind::Medals, 75},   {11, 12, 2, PrizeKind::Medals, 250},
-    {13, 13, 3, PrizeKind::Medals, 2500}, {14, 26, 4, PrizeKind::Seconds, 1},
-    {27, 33, 5, PrizeKind::Seconds, 3},  {34, 38, 6, PrizeKind::Seconds, 5},
-    {39, 40, 7, PrizeKind::Seconds, 10}, {41, 44, 8, PrizeKind::Nothing, 0},
+    {1, 1, 8, PrizeKind::Nothing, 0},    {2, 5, 0, PrizeKind::Medals, 25},     {6, 10, 1, PrizeKind::Medals, 75},
+    {11, 12, 2, PrizeKind::Medals, 250}, {13, 13, 3, PrizeKind::Medals, 2500}, {14, 26, 4, PrizeKind::Seconds, 1},
+    {27, 33, 5, PrizeKind::Seconds, 3},  {34, 38, 6, PrizeKind::Seconds, 5},   {39, 40, 7, PrizeKind::Seconds, 10},
+    {41, 44, 8, PrizeKind::Nothing, 0},
 };
 
 constexpr std::size_t kDisplays = 9;

@@ -20,9 +20,13 @@ constexpr std::int32_t kLevelsFive = 5;
 template <class Lang>
 std::u16string Quest::*wardOf();
 template <>
-std::u16string Quest::*wardOf<state::Portuguese>() { return &Quest::wardBr; }
+std::u16string Quest::*wardOf<state::Portuguese>() {
+  return &Quest::wardBr;
+}
 template <>
-std::u16string Quest::*wardOf<state::English>() { return &Quest::wardEua; }
+std::u16string Quest::*wardOf<state::English>() {
+  return &Quest::wardEua;
+}
 
 platform::KeyValueStore& storeOf(const platform::Controller& c) { return *c.services().store; }
 
@@ -99,10 +103,8 @@ void Quest::onCreate() { gameControl.registerIfEmpty(*this); }
 
 void Quest::onStart() {
   gameControlData = &state::runningPlayerData(*this);
-  if (state::playsPortuguese(*gameControlData))
-    load<state::Portuguese>(*this);
-  else
-    load<state::English>(*this);
+  if (state::playsPortuguese(*gameControlData)) load<state::Portuguese>(*this);
+  else load<state::English>(*this);
   ButtonQuest->clearPressHandlers();
   ButtonQuestDisable->clearPressHandlers();
   ButtonQuest->addPressHandler([this] { EventButtonQuest(); });
@@ -121,10 +123,8 @@ void Quest::Days() {
   const bool portuguese = state::playsPortuguese(*gameControlData);
   const bool open = portuguese ? reopen<state::Portuguese>(*this, now) : reopen<state::English>(*this, now);
   if (open) {
-    if (portuguese)
-      AttTextQuestPortugues();
-    else
-      AttTextQuestIngles();
+    if (portuguese) AttTextQuestPortugues();
+    else AttTextQuestIngles();
     return;
   }
   // Paid today: the layout shows the goal display again on the next load.

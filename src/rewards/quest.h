@@ -31,9 +31,9 @@ class Quest : public platform::Controller {
   platform::Element* ButtonQuest = nullptr;
   platform::Element* ButtonQuestDisable = nullptr;
   platform::Element* ImageFundoQuest = nullptr;  // the quest panel
-  std::int32_t questValor = 0;  // levels passed in the running cycle, screen's language
-  std::u16string wardBr;        // weekday the cycle was paid, "livre" while open, empty before
-  std::u16string wardEua;       // the same in English mode, "free" while open
+  std::int32_t questValor = 0;                   // levels passed in the running cycle, screen's language
+  std::u16string wardBr;                         // weekday the cycle was paid, "livre" while open, empty before
+  std::u16string wardEua;                        // the same in English mode, "free" while open
 
   void bind(platform::Binder& b) override;
   void onCreate() override;

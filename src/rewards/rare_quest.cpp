@@ -52,8 +52,8 @@ void RareQuest::Check() {
 void RareQuest::AttTextQuest() {
   if (questRare != kRunning) return;
   TextState->setActive(true);
-  const char16_t* goal = state::playsPortuguese(*gameControlData) ? state::Portuguese::rareQuestGoal
-                                                          : state::English::rareQuestGoal;
+  const char16_t* goal =
+      state::playsPortuguese(*gameControlData) ? state::Portuguese::rareQuestGoal : state::English::rareQuestGoal;
   TextState->text = goal + platform::formatInt(questValor) + u"/10";
 }
 

@@ -44,10 +44,8 @@ void Shop::EventButtonBuy() {
   if (medals >= kSpinPrice) {
     medals -= kSpinPrice;
     AttTextMedal();
-    if (portuguese)
-      d.SaveDataPortugues();
-    else
-      d.SaveDataEnglish();
+    if (portuguese) d.SaveDataPortugues();
+    else d.SaveDataEnglish();
     engine().requestScreen("luck");
   } else {
     TextNotMedal->setActive(true);

@@ -15,8 +15,7 @@ void canvasSize(const platform::Engine& engine, float& w, float& h) {
 
 bool pointerEvent(Uint32 type) {
   return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
-         type == SDL_MOUSEWHEEL || type == SDL_FINGERDOWN || type == SDL_FINGERUP ||
-         type == SDL_FINGERMOTION;
+         type == SDL_MOUSEWHEEL || type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION;
 }
 
 bool keyEvent(Uint32 type) {
@@ -29,16 +28,16 @@ AdsOverlay::AdsOverlay(HouseAds* ads) : ads_(ads) {
   if (ads_) ads_->setAttended(true);
 }
 
-bool AdsOverlay::onClose(const SDL_Event& event, const platform::Engine& engine,
-                         const Viewport& viewport, float sx, float sy) const {
+bool AdsOverlay::onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float sx,
+                         float sy) const {
   float x = 0, y = 0, w = 0, h = 0;
   viewport.toCanvas(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy, x, y);
   canvasSize(engine, w, h);
   return houseCloseControl(w, h).contains(x, y);
 }
 
-bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine,
-                        const Viewport& viewport, float sx, float sy) {
+bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float sx,
+                        float sy) {
   if (!ads_) return false;
   HouseAdsView view = ads_->view();
   if (view.covering()) {
@@ -89,12 +88,11 @@ std::unique_ptr<StagedHouseAd> stageHouseAd(const std::string& panel) {
   double t = 0;
   ads.pump(t);
   if (panel == "ad:banner") {
-    staged->banner = ads.createBanner("screenshot", platform::BannerSize::Standard,
-                                      platform::BannerPosition::Bottom);
+    staged->banner = ads.createBanner("screenshot", platform::BannerSize::Standard, platform::BannerPosition::Bottom);
     staged->banner->load();
   } else {
-    staged->fullScreen = panel == "ad:rewarded" ? ads.createRewarded("screenshot")
-                                                : ads.createInterstitial("screenshot");
+    staged->fullScreen =
+        panel == "ad:rewarded" ? ads.createRewarded("screenshot") : ads.createInterstitial("screenshot");
     staged->fullScreen->load();
   }
   ads.pump(t += HouseAds::kLoadSeconds);

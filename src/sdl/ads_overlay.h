@@ -24,16 +24,16 @@ class AdsOverlay {
   explicit AdsOverlay(HouseAds* ads);
 
   // Before the game's input: true when the event belongs to the advertisement.
-  bool handle(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport,
-              float pixelsPerPointX, float pixelsPerPointY);
+  bool handle(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float pixelsPerPointX,
+              float pixelsPerPointY);
   // What to draw: the engine's roots, then the advertisement on top.
   Roots roots(const platform::Engine& engine);
   // A full-screen advertisement takes every tap, those in the bars around the canvas too.
   bool covering() const { return ads_ && ads_->view().covering(); }
 
  private:
-  bool onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport,
-               float sx, float sy) const;
+  bool onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float sx,
+               float sy) const;
 
   HouseAds* ads_;
   std::unique_ptr<platform::Element> scene_;

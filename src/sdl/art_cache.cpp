@@ -29,8 +29,8 @@ bool looksLikeSvg(std::string_view bytes) {
 // copied without blending.
 bool fullyOpaque(const SDL_Surface& surface) {
   for (int y = 0; y < surface.h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
     for (int x = 0; x < surface.w; ++x)
       if ((row[x] >> 24) != 0xff) return false;
   }
@@ -46,8 +46,7 @@ TTF_Font* SceneRenderer::font(bool bold, int pixels) {
   if (!bytes && bold) bytes = pack_.find(kFontRegular);
   TTF_Font* opened = nullptr;
   if (!bytes) {
-    logOnce("font",
-            std::string("no font ") + kFontRegular + " in the resource pack; text is not drawn");
+    logOnce("font", std::string("no font ") + kFontRegular + " in the resource pack; text is not drawn");
   } else {
     // The pack outlives every font, so the bytes are read in place.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -57,9 +56,8 @@ TTF_Font* SceneRenderer::font(bool bold, int pixels) {
   return fonts_.insert(key, SdlPtr<TTF_Font>(opened)).get();
 }
 
-const SceneRenderer::TextTexture* SceneRenderer::text(const std::string& utf8, int pixels,
-                                                      Color color, int wrap, Align align,
-                                                      bool bold) {
+const SceneRenderer::TextTexture* SceneRenderer::text(const std::string& utf8, int pixels, Color color, int wrap,
+                                                      Align align, bool bold) {
   TextKey key{utf8, pixels, packed(color), wrap, static_cast<int>(align), bold};
   if (auto* cached = texts_.find(key)) return cached;
   TextTexture made;
@@ -79,8 +77,7 @@ const SceneRenderer::TextTexture* SceneRenderer::text(const std::string& utf8, i
   return &texts_.insert(key, std::move(made), bytes);
 }
 
-const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name,
-                                                        const SDL_FRect& target) {
+const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name, const SDL_FRect& target) {
   if (badImages_.count(name)) return nullptr;
   auto bytes = pack_.find(name);
   if (!bytes) {
@@ -96,8 +93,7 @@ const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name,
   if (svg) {
     float s = std::max(target.w / iw, target.h / ih);
     rasterW = std::clamp(static_cast<int>(std::lround(iw * s)), 1, kMaxRaster);
-    rasterH = std::clamp(static_cast<int>(std::lround(ih * static_cast<float>(rasterW) / iw)), 1,
-                         kMaxRaster);
+    rasterH = std::clamp(static_cast<int>(std::lround(ih * static_cast<float>(rasterW) / iw)), 1, kMaxRaster);
   }
   ImageKey key{name, rasterW};
   if (auto* cached = images_.find(key)) return cached;
@@ -123,8 +119,7 @@ const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name,
   SdlPtr<SDL_Surface> decoded(IMG_Load_RW(rw, 1));
   if (decoded && decoded->format->format != SDL_PIXELFORMAT_ARGB8888)
     decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  SDL_Texture* texture =
-      decoded ? SDL_CreateTextureFromSurface(renderer_, decoded.get()) : nullptr;
+  SDL_Texture* texture = decoded ? SDL_CreateTextureFromSurface(renderer_, decoded.get()) : nullptr;
   if (!texture) {
     badImages_.insert(name);
     logOnce("image:" + name, "cannot decode image '" + name + "': " + IMG_GetError());

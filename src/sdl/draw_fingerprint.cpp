@@ -60,8 +60,7 @@ void digestTree(Digest& d, const Element& e) {
 
 }  // namespace
 
-std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots,
-                              const DrawState& state) {
+std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots, const DrawState& state) {
   Digest d;
   d.add(layout);
   if (layout) {

@@ -25,10 +25,9 @@ struct FrameResult {
 // Borrows everything; the loop around it owns the window and the parts.
 class Frame {
  public:
-  Frame(SDL_Window* window, SDL_Renderer* renderer, platform::Engine& engine, SceneRenderer& scene,
-        WindowInput& input, AdsOverlay& overlay)
-      : window_(window), renderer_(renderer), engine_(engine), scene_(scene), input_(input),
-        overlay_(overlay) {}
+  Frame(SDL_Window* window, SDL_Renderer* renderer, platform::Engine& engine, SceneRenderer& scene, WindowInput& input,
+        AdsOverlay& overlay)
+      : window_(window), renderer_(renderer), engine_(engine), scene_(scene), input_(input), overlay_(overlay) {}
 
   // The picture was lost or the window changed size outside SDL's events.
   void invalidate() { redraw_ = true; }

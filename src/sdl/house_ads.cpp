@@ -16,11 +16,9 @@ constexpr double kUnstamped = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTimeEpsilon = 1e-9;
 
 constexpr HouseCreative kFullScreenCreatives[] = {
-    {"art/ads/languages", "Lumeno", "Lumeno",
-     "Jogue também em inglês: uma progressão nova, só sua.",
+    {"art/ads/languages", "Lumeno", "Lumeno", "Jogue também em inglês: uma progressão nova, só sua.",
      "Play in Portuguese too: a fresh progression of its own."},
-    {"art/ads/rate", "Gostou?", "Enjoying it?",
-     "Dê uma nota ao Lumeno na sua loja de aplicativos.",
+    {"art/ads/rate", "Gostou?", "Enjoying it?", "Dê uma nota ao Lumeno na sua loja de aplicativos.",
      "Give Lumeno a rating in your app store."},
 };
 constexpr HouseCreative kBannerCreative{"art/ads/banner", "Lumeno", "Lumeno", "palavras", "words"};
@@ -181,8 +179,7 @@ HouseAdsView HouseAds::view() const {
   HouseAdsView v;
   v.language = language_;
   // A banner whose load failed gives its slot up, as one that never fills would.
-  if (auto slot = slot_.lock();
-      slot && (slot->state_ == Unit::State::Idle || slot->state_ == Unit::State::Loading)) {
+  if (auto slot = slot_.lock(); slot && (slot->state_ == Unit::State::Idle || slot->state_ == Unit::State::Loading)) {
     v.bannerSlot = true;
     v.bannerPosition = bannerPosition_;
   }

@@ -40,11 +40,11 @@ AdLanguage languageOfScreen(const std::string& screen);
 
 // One of our own advertisements, in both languages of the game.
 struct HouseCreative {
-  const char* art;                // resource name
+  const char* art;  // resource name
   const char* portugueseTitle;
   const char* englishTitle;
-  const char* portuguese;         // the invitation, in Brazilian Portuguese
-  const char* english;            // the same in English
+  const char* portuguese;  // the invitation, in Brazilian Portuguese
+  const char* english;     // the same in English
 };
 
 // What the service shows now: all a front end needs to draw it.
@@ -81,8 +81,7 @@ class HouseAds final : public platform::AdsService {
 
   void initialize(std::function<void()> done) override;
   void initialize(const std::string& appId) override;
-  std::shared_ptr<platform::BannerAd> createBanner(const std::string& unitId,
-                                                   platform::BannerSize size,
+  std::shared_ptr<platform::BannerAd> createBanner(const std::string& unitId, platform::BannerSize size,
                                                    platform::BannerPosition position) override;
   std::shared_ptr<platform::FullScreenAd> createInterstitial(const std::string& unitId) override;
   std::shared_ptr<platform::FullScreenAd> createRewarded(const std::string& unitId) override;

@@ -37,7 +37,9 @@ constexpr Color kNone{0, 0, 0, 0};
 struct Scale {
   float x, y;
   Rect rect(float left, float top, float w, float h) const { return {left * x, top * y, w * x, h * y}; }
-  int font(int size) const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * std::min(x, y)))); }
+  int font(int size) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * std::min(x, y))));
+  }
 };
 
 Element& add(Element& parent, const char* name, ElementKind kind, Rect rect) {
@@ -47,8 +49,8 @@ Element& add(Element& parent, const char* name, ElementKind kind, Rect rect) {
   return parent.addChild(std::move(e));
 }
 
-Element& text(Element& parent, const char* name, Rect rect, std::u16string words, int size,
-              Color color, Align align = Align::Center) {
+Element& text(Element& parent, const char* name, Rect rect, std::u16string words, int size, Color color,
+              Align align = Align::Center) {
   Element& e = add(parent, name, ElementKind::Label, rect);
   e.text = std::move(words);
   e.fontSize = size;
@@ -85,15 +87,15 @@ void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) 
   art.image = view.banner->art;
   const HouseCreative& c = *view.banner;
   text(strip, "HouseBannerText", s.rect(70, top, 460, kBannerHeight),
-       titleOf(view.language, c) + u" · " + inLanguage(view.language, c.portuguese, c.english, " · "),
-       s.font(21), kInk, Align::Left);
+       titleOf(view.language, c) + u" · " + inLanguage(view.language, c.portuguese, c.english, " · "), s.font(21), kInk,
+       Align::Left);
 }
 
 void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
   Element& cover = add(root, "HouseAdCover", ElementKind::Panel, s.rect(0, 0, kDesignWidth, kDesignHeight));
   cover.background = kCover;
-  text(cover, "HouseAdMark", s.rect(22, 28, 300, 40), inLanguage(view.language, "Anúncio", "Ad", " · "),
-       s.font(20), kLight, Align::Left);
+  text(cover, "HouseAdMark", s.rect(22, 28, 300, 40), inLanguage(view.language, "Anúncio", "Ad", " · "), s.font(20),
+       kLight, Align::Left);
 
   Element& card = add(cover, "HouseAdCard", ElementKind::Panel, s.rect(40, 130, 460, 650));
   card.background = kCard;
@@ -103,21 +105,20 @@ void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
     art.image = view.creative->art;
     const HouseCreative& c = *view.creative;
     bool english = view.language == AdLanguage::English;
-    text(card, "HouseAdTitle", s.rect(60, 390, 420, 70),
-         titleOf(view.language, c), s.font(38), kInk);
+    text(card, "HouseAdTitle", s.rect(60, 390, 420, 70), titleOf(view.language, c), s.font(38), kInk);
     // The invitation in the language in play; before a choice, both.
     if (!english)
       text(card, "HouseAdPortuguese", s.rect(60, 470, 420, 140), platform::u16(c.portuguese), s.font(28), kInk);
     if (view.language != AdLanguage::Portuguese)
-      text(card, "HouseAdEnglish", s.rect(60, english ? 470 : 620, 420, 140), platform::u16(c.english),
-           s.font(28), english ? kInk : kSoftInk);
+      text(card, "HouseAdEnglish", s.rect(60, english ? 470 : 620, 420, 140), platform::u16(c.english), s.font(28),
+           english ? kInk : kSoftInk);
   }
 
   if (view.fullScreen == platform::AdKind::Rewarded) {
     std::string left = std::to_string(view.secondsLeft);
     text(cover, "HouseAdCountdown", s.rect(40, 810, 460, 70),
-         inLanguage(view.language, "Recompensa em " + left + " s", "Reward in " + left + " s", "\n"),
-         s.font(26), kGold);
+         inLanguage(view.language, "Recompensa em " + left + " s", "Reward in " + left + " s", "\n"), s.font(26),
+         kGold);
   }
 
   Rect close = houseCloseControl(s.x * kDesignWidth, s.y * kDesignHeight);
@@ -157,8 +158,7 @@ std::unique_ptr<Element> houseAdsScene(const HouseAdsView& view, float canvasWid
   root->background = kNone;
   // The banner goes under a full-screen advertisement, as it would on a phone.
   if (view.bannerSlot)
-    banner(*root, view, s,
-           view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight);
+    banner(*root, view, s, view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight);
   if (view.covering()) fullScreen(*root, view, s);
   return root;
 }

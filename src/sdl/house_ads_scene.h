@@ -15,8 +15,7 @@ namespace lumeno::desktop {
 inline constexpr const char* kHouseCloseName = "HouseAdClose";
 
 // The elements for the view on a canvas of that size; null when nothing shows.
-std::unique_ptr<platform::Element> houseAdsScene(const HouseAdsView& view, float canvasWidth,
-                                                 float canvasHeight);
+std::unique_ptr<platform::Element> houseAdsScene(const HouseAdsView& view, float canvasWidth, float canvasHeight);
 
 // Where the close control sits on the canvas.
 platform::Rect houseCloseControl(float canvasWidth, float canvasHeight);

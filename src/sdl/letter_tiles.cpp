@@ -29,8 +29,8 @@ constexpr char16_t kClearSymbol[] = u"\u2715";
 constexpr char16_t kShuffleSymbol[] = u"\u21C4";
 
 bool intersects(const Rect& a, const Rect& b) {
-  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
-         a.y < b.y + b.h && b.y < a.y + a.h;
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
 }
 
 bool inside(const Element& e, const Element& ancestor) {
@@ -50,8 +50,8 @@ void walkShown(Element& e, F& visit) {
 std::vector<std::u16string> characters(std::u16string_view text) {
   std::vector<std::u16string> out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    bool pair =
+        text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     out.emplace_back(text.substr(i, pair ? 2 : 1));
     if (pair) ++i;
   }
@@ -64,18 +64,14 @@ bool typeable(const std::u16string& c) { return !c.empty() && c[0] > u' ' && c[0
 // controls after the last letter when they fit there, else on a row of their own.
 std::vector<std::size_t> rowCounts(std::size_t letters, std::size_t perRow) {
   std::vector<std::size_t> rows;
-  for (std::size_t left = letters; left > 0; left -= rows.back())
-    rows.push_back(std::min(left, perRow));
-  if (!rows.empty() && rows.back() + kControls <= perRow)
-    rows.back() += kControls;
-  else
-    rows.push_back(kControls);
+  for (std::size_t left = letters; left > 0; left -= rows.back()) rows.push_back(std::min(left, perRow));
+  if (!rows.empty() && rows.back() + kControls <= perRow) rows.back() += kControls;
+  else rows.push_back(kControls);
   return rows;
 }
 
 // The shown order: the view's while it is a whole order of this word, else the word's own.
-std::vector<std::size_t> shownOrder(const TileView& view, const std::u16string& word,
-                                    std::size_t n) {
+std::vector<std::size_t> shownOrder(const TileView& view, const std::u16string& word, std::size_t n) {
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
   if (view.orderedWord != word || view.order.size() != n) return order;
@@ -144,8 +140,7 @@ LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& v
     tile.used = ++seen[services::icuLower(tile.letter)] <= held[services::icuLower(tile.letter)];
     out.tiles.push_back(std::move(tile));
   }
-  for (LetterTile::Kind kind :
-       {LetterTile::Kind::Delete, LetterTile::Kind::Clear, LetterTile::Kind::Shuffle}) {
+  for (LetterTile::Kind kind : {LetterTile::Kind::Delete, LetterTile::Kind::Clear, LetterTile::Kind::Shuffle}) {
     LetterTile tile;
     tile.kind = kind;
     out.tiles.push_back(std::move(tile));
@@ -184,10 +179,8 @@ bool pressTile(const LetterTiles& tiles, std::size_t index) {
       return !input.typeText(tile.letter).empty() || tiles.replacing;
     case LetterTile::Kind::Delete:
       if (input.text.empty()) return false;
-      if (tiles.replacing)
-        input.text.clear();
-      else
-        input.backspace();
+      if (tiles.replacing) input.text.clear();
+      else input.backspace();
       return true;
     case LetterTile::Kind::Clear:
       if (input.text.empty()) return false;

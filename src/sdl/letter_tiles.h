@@ -39,10 +39,10 @@ inline constexpr int kTileRows = 2;
 struct LetterTile {
   enum class Kind { Letter, Delete, Clear, Shuffle };
   Kind kind = Kind::Letter;
-  std::u16string letter;  // Letter: one character of the main word, as stored
-  std::size_t source = 0; // Letter: where the character stands in the main word
-  platform::Rect rect;    // on the canvas
-  bool used = false;      // Letter: already in the input; pressing it types nothing
+  std::u16string letter;   // Letter: one character of the main word, as stored
+  std::size_t source = 0;  // Letter: where the character stands in the main word
+  platform::Rect rect;     // on the canvas
+  bool used = false;       // Letter: already in the input; pressing it types nothing
 };
 
 struct LetterTiles {

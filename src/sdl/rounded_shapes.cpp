@@ -37,12 +37,10 @@ std::uint8_t coverage(float px, float py, float inner, float outer) {
 // A blended texture of the given size whose pixels pixel(x, y) gives as ARGB.
 template <class PixelFn>
 SDL_Texture* SceneRenderer::drawnTexture(int width, int height, PixelFn pixel) {
-  SdlPtr<SDL_Surface> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return nullptr;
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                 y * surface->pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
@@ -64,8 +62,7 @@ SDL_Texture* SceneRenderer::cornerMask(int radius, int thickness) {
     std::uint8_t a = coverage(static_cast<float>(x - outer), static_cast<float>(y - outer), in, out);
     return (std::uint32_t{a} << 24) | 0x00ffffffu;
   });
-  return corners_.insert(key, SdlPtr<SDL_Texture>(texture), static_cast<std::size_t>(side) * side * 4)
-      .get();
+  return corners_.insert(key, SdlPtr<SDL_Texture>(texture), static_cast<std::size_t>(side) * side * 4).get();
 }
 
 SDL_Texture* SceneRenderer::translucentShape(int width, int height, int radius, Color color) {
@@ -88,8 +85,7 @@ SDL_Texture* SceneRenderer::translucentShape(int width, int height, int radius, 
   return shapes_.insert(key, SdlPtr<SDL_Texture>(texture), bytes).get();
 }
 
-void SceneRenderer::drawCorners(SDL_Texture* mask, int left, int top, int right, int bottom,
-                                int size, Color color) {
+void SceneRenderer::drawCorners(SDL_Texture* mask, int left, int top, int right, int bottom, int size, Color color) {
   SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(mask, color.a);
   const SDL_Rect pieces[4][2] = {
@@ -105,8 +101,7 @@ void SceneRenderer::fillRounded(const SDL_FRect& r, float radius, Color color) {
   if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
   const PixelBox b = snapped(r);
   if (b.width() <= 0 || b.height() <= 0) return;
-  const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0,
-                             std::min(b.width(), b.height()) / 2);
+  const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(b.width(), b.height()) / 2);
   if (color.a < 255) {
     // Translucent: one copy of the whole shape, with its alpha in its pixels,
     // which the software renderer blends far faster than a translucent fill.
@@ -134,8 +129,7 @@ void SceneRenderer::ring(const SDL_FRect& r, float radius, float thickness, Colo
   const PixelBox in = snapped(r);
   const int t = std::max(1, static_cast<int>(std::lround(thickness)));
   if (in.width() < 0 || in.height() < 0) return;
-  const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0,
-                             std::min(in.width(), in.height()) / 2);
+  const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(in.width(), in.height()) / 2);
   const int outer = rad + t;
   const PixelBox out{in.left - t, in.top - t, in.right + t, in.bottom + t};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -144,8 +138,7 @@ void SceneRenderer::ring(const SDL_FRect& r, float radius, float thickness, Colo
   fillBox(renderer_, out.left + outer, out.bottom - t, out.width() - 2 * outer, t);
   fillBox(renderer_, out.left, out.top + outer, t, out.height() - 2 * outer);
   fillBox(renderer_, out.right - t, out.top + outer, t, out.height() - 2 * outer);
-  if (SDL_Texture* mask = cornerMask(rad, t))
-    drawCorners(mask, out.left, out.top, out.right, out.bottom, outer, color);
+  if (SDL_Texture* mask = cornerMask(rad, t)) drawCorners(mask, out.left, out.top, out.right, out.bottom, outer, color);
 }
 
 }  // namespace lumeno::desktop

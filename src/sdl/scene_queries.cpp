@@ -27,8 +27,7 @@ void walkShown(const Roots& roots, F&& visit) {
 }
 
 bool closesPanel(const std::string& name) {
-  for (const char* word :
-       {"Close", "Fechar", "Ok", "NotNow", "Disable", "Return", "NextLevel", "desistir"})
+  for (const char* word : {"Close", "Fechar", "Ok", "NotNow", "Disable", "Return", "NextLevel", "desistir"})
     if (name.find(word) != std::string::npos) return true;
   return false;
 }
@@ -72,8 +71,7 @@ bool reachable(const Roots& roots, const Element* element) {
   const float points[5][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
   for (const auto& p : points) {
     float x = r.x + r.w * p[0], y = r.y + r.h * p[1];
-    Element* hit = element->kind() == ElementKind::Button ? buttonAt(roots, x, y)
-                                                          : pointerTarget(roots, x, y);
+    Element* hit = element->kind() == ElementKind::Button ? buttonAt(roots, x, y) : pointerTarget(roots, x, y);
     if (hit == element) return true;
   }
   return false;
@@ -82,8 +80,7 @@ bool reachable(const Roots& roots, const Element* element) {
 std::vector<Element*> focusOrder(const Roots& roots) {
   std::vector<Element*> out;
   walkShown(roots, [&](Element& e) {
-    if ((e.kind() == ElementKind::Button || e.kind() == ElementKind::TextInput) &&
-        reachable(roots, &e))
+    if ((e.kind() == ElementKind::Button || e.kind() == ElementKind::TextInput) && reachable(roots, &e))
       out.push_back(&e);
   });
   std::stable_sort(out.begin(), out.end(), [](const Element* a, const Element* b) {
@@ -119,8 +116,7 @@ Element* escapeButton(const Roots& roots) {
   for (auto it = holders.rbegin(); it != holders.rend(); ++it) {
     Element* found = nullptr;
     walkTree(**it, [&](Element& e) {
-      if (!found && e.kind() == ElementKind::Button && closesPanel(e.name()) && reachable(roots, &e))
-        found = &e;
+      if (!found && e.kind() == ElementKind::Button && closesPanel(e.name()) && reachable(roots, &e)) found = &e;
     });
     if (found) return found;
     if ((*it)->kind() == ElementKind::Button && holdsButtons(**it) && reachable(roots, *it)) return *it;
@@ -144,16 +140,14 @@ Element* outsideButton(const Roots& roots, float canvasWidth, float canvasHeight
   if (!cover) return nullptr;
   // Something over its edges (a bar of buttons, another panel) sits between
   // the bars and the backdrop.
-  const float x1 = canvasWidth - 0.5f, y1 = canvasHeight - 0.5f, mx = canvasWidth / 2,
-              my = canvasHeight / 2;
-  for (auto [x, y] : {std::pair{0.5f, 0.5f}, {mx, 0.5f}, {x1, 0.5f}, {0.5f, my}, {x1, my},
-                      {0.5f, y1}, {mx, y1}, {x1, y1}})
+  const float x1 = canvasWidth - 0.5f, y1 = canvasHeight - 0.5f, mx = canvasWidth / 2, my = canvasHeight / 2;
+  for (auto [x, y] :
+       {std::pair{0.5f, 0.5f}, {mx, 0.5f}, {x1, 0.5f}, {0.5f, my}, {x1, my}, {0.5f, y1}, {mx, y1}, {x1, y1}})
     if (buttonAt(roots, x, y) != cover) return nullptr;
   return cover;
 }
 
-platform::Color backdropColor(const Roots& roots, float canvasWidth, float canvasHeight,
-                              platform::Color base) {
+platform::Color backdropColor(const Roots& roots, float canvasWidth, float canvasHeight, platform::Color base) {
   platform::Color out = base;
   out.a = 255;
   walkShown(roots, [&](Element& e) {

@@ -58,8 +58,7 @@ platform::Element* outsideButton(const Roots& roots, float canvasWidth, float ca
 // The colour the bars around the canvas take: the background of the last
 // shown opaque element covering the whole canvas (or `base`, the layout's),
 // with the translucent full-canvas backdrops drawn after it laid over it.
-platform::Color backdropColor(const Roots& roots, float canvasWidth, float canvasHeight,
-                              platform::Color base);
+platform::Color backdropColor(const Roots& roots, float canvasWidth, float canvasHeight, platform::Color base);
 
 // True while the element is still in the tree; a pointer kept between frames
 // is checked this way before use, because screens take their elements with them.

@@ -40,8 +40,8 @@ float alignedX(Align a, float x, float width, float content) {
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_FRect& b) {
-  SDL_Rect br{static_cast<int>(std::floor(b.x)), static_cast<int>(std::floor(b.y)),
-              static_cast<int>(std::ceil(b.w)), static_cast<int>(std::ceil(b.h))};
+  SDL_Rect br{static_cast<int>(std::floor(b.x)), static_cast<int>(std::floor(b.y)), static_cast<int>(std::ceil(b.w)),
+              static_cast<int>(std::ceil(b.h))};
   SDL_Rect out{};
   if (!SDL_IntersectRect(&a, &br, &out)) out = {a.x, a.y, 0, 0};
   return out;
@@ -57,8 +57,7 @@ void SceneRenderer::draw(const platform::Engine& engine, const DrawState& state)
   draw(screen ? &screen->layout : nullptr, engine.drawRoots(), state);
 }
 
-void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots,
-                         const DrawState& state) {
+void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots, const DrawState& state) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (w == outputW_ && h == outputH_) {
@@ -102,16 +101,15 @@ void SceneRenderer::findOccluder(const Element& e) {
   if (e.background.a == 255) {
     const PixelBox b = snapped(toSdl(viewport_.toOutput(e.rect)));
     bool square = std::lround(e.cornerRadius * viewport_.scale) == 0;
-    if (square && b.left <= canvasClip_.x && b.top <= canvasClip_.y &&
-        b.right >= canvasClip_.x + canvasClip_.w && b.bottom >= canvasClip_.y + canvasClip_.h)
+    if (square && b.left <= canvasClip_.x && b.top <= canvasClip_.y && b.right >= canvasClip_.x + canvasClip_.w &&
+        b.bottom >= canvasClip_.y + canvasClip_.h)
       occluder_ = &e;
   }
   for (const auto& child : e.children()) findOccluder(*child);
 }
 
 // The element itself, under its children.
-void SceneRenderer::drawOwn(const Element& e, const SDL_FRect& r, float radius,
-                            const DrawState& state) {
+void SceneRenderer::drawOwn(const Element& e, const SDL_FRect& r, float radius, const DrawState& state) {
   switch (e.kind()) {
     case ElementKind::Panel:
       fillRounded(r, radius, e.background);
@@ -145,13 +143,11 @@ void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
 
   // Feedback goes over the children, so a caption label darkens with its button.
   if (e.kind() == ElementKind::Button) {
-    if (state.pressed == &e)
-      fillRounded(r, radius, kPressedShade);
-    else if (state.hovered == &e)
-      fillRounded(r, radius, kHoverShade);
+    if (state.pressed == &e) fillRounded(r, radius, kPressedShade);
+    else if (state.hovered == &e) fillRounded(r, radius, kHoverShade);
   }
-  bool ringed = state.focused == &e && (e.kind() == ElementKind::TextInput ||
-                                        (state.focusRing && e.kind() == ElementKind::Button));
+  bool ringed = state.focused == &e &&
+                (e.kind() == ElementKind::TextInput || (state.focusRing && e.kind() == ElementKind::Button));
   if (ringed) ring(r, radius, std::max(2.0f, std::round(3 * viewport_.scale)), kFocusRing);
 }
 
@@ -198,12 +194,11 @@ void SceneRenderer::drawImage(const Element& e, const SDL_FRect& r, bool useFill
   // anticlockwise, SDL clockwise.
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_FPoint centre{r.x + r.w / 2 - dst.x, r.y + r.h / 2 - dst.y};
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(e.rotation), &centre,
-                    SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, -static_cast<double>(e.rotation), &centre, SDL_FLIP_NONE);
 }
 
-void SceneRenderer::drawText(const std::u16string& text, const SDL_FRect& r, int fontSize,
-                             Color color, Align align, bool bold) {
+void SceneRenderer::drawText(const std::u16string& text, const SDL_FRect& r, int fontSize, Color color, Align align,
+                             bool bold) {
   if (text.empty() || color.a == 0) return;
   int px = pixelsFor(fontSize);
   int wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
@@ -242,10 +237,8 @@ void SceneRenderer::drawTiles(const LetterTiles& tiles, const DrawState& state) 
     Color ink = letter ? (tile.used ? kTileUsedInk : kTileInk) : kTileControlInk;
     fillRounded(r, radius, face);
     if (state.text) drawText(tileCaption(tile), r, kTileFontSize, ink, Align::Center, true);
-    if (state.pressedTile == index)
-      fillRounded(r, radius, kPressedShade);
-    else if (state.hoveredTile == index && !tile.used)
-      fillRounded(r, radius, kHoverShade);
+    if (state.pressedTile == index) fillRounded(r, radius, kPressedShade);
+    else if (state.hoveredTile == index && !tile.used) fillRounded(r, radius, kHoverShade);
     if (state.focusRing && state.focusedTile == index)
       ring(r, radius, std::max(2.0f, std::round(3 * viewport_.scale)), kFocusRing);
   }
@@ -259,8 +252,7 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
   SDL_FRect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
 
   // One line, no wrapping; when it grows wider than the box its end stays in view.
-  const TextTexture* t =
-      e.text.empty() ? nullptr : text(platform::u8(e.text), px, e.color, 0, Align::Left, false);
+  const TextTexture* t = e.text.empty() ? nullptr : text(platform::u8(e.text), px, e.color, 0, Align::Left, false);
   float tw = t && t->texture ? static_cast<float>(t->width) : 0;
   float th = t && t->texture ? static_cast<float>(t->height) : 0;
   float x = tw > inner.w ? inner.x + inner.w - tw : alignedX(e.align, inner.x, inner.w, tw);

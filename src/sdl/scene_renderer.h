@@ -29,15 +29,15 @@ inline constexpr const char* kFontBold = "fonts/DejaVuSans-Bold";
 
 // Front-end state that changes how elements look; none of it is the game's.
 struct DrawState {
-  const platform::Element* hovered = nullptr;  // the button under the pointer
-  const platform::Element* pressed = nullptr;  // the button held down
-  const platform::Element* focused = nullptr;  // keyboard focus: a button or a text input
-  const platform::Element* selected = nullptr; // a text input whose whole text is selected
-  bool focusRing = false;                      // ring the focused button (keyboard use)
-  bool caretOn = false;                        // the blinking caret's phase
-  bool text = true;                            // false draws everything but text (contrast checks)
-  const LetterTiles* tiles = nullptr;          // drawn over the screen when shown
-  int focusedTile = -1;                        // with focusRing: the tile to ring
+  const platform::Element* hovered = nullptr;   // the button under the pointer
+  const platform::Element* pressed = nullptr;   // the button held down
+  const platform::Element* focused = nullptr;   // keyboard focus: a button or a text input
+  const platform::Element* selected = nullptr;  // a text input whose whole text is selected
+  bool focusRing = false;                       // ring the focused button (keyboard use)
+  bool caretOn = false;                         // the blinking caret's phase
+  bool text = true;                             // false draws everything but text (contrast checks)
+  const LetterTiles* tiles = nullptr;           // drawn over the screen when shown
+  int focusedTile = -1;                         // with focusRing: the tile to ring
   int hoveredTile = -1;
   int pressedTile = -1;
 };
@@ -46,8 +46,8 @@ struct DrawState {
 // and placed in its rectangle, in output pixels.
 struct TextPlacement {
   TextLines lines;
-  int pixels = 0;   // font size
-  int wrap = 0;     // the width lines are broken at
+  int pixels = 0;    // font size
+  int wrap = 0;      // the width lines are broken at
   SDL_FRect rect{};  // the element's rectangle
   SDL_FRect box{};   // where the block of lines is drawn
 };
@@ -55,8 +55,7 @@ struct TextPlacement {
 // A digest of everything a draw depends on: the tree's drawn fields, the
 // layout and the draw state. Equal digests draw the same picture, so the
 // window can skip drawing an idle screen.
-std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots,
-                              const DrawState& state);
+std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots, const DrawState& state);
 
 class SceneRenderer {
  public:
@@ -103,7 +102,7 @@ class SceneRenderer {
     int width = 0, height = 0;
   };
   using ShapeKey = std::tuple<int, int, int, std::uint32_t>;  // width, height, radius, colour
-  using ImageKey = std::pair<std::string, int>;  // name, raster width (0: as decoded)
+  using ImageKey = std::pair<std::string, int>;               // name, raster width (0: as decoded)
   struct ImageTexture {
     SdlPtr<SDL_Texture> texture;
     bool opaque = false;  // every pixel: copied without blending
@@ -111,8 +110,7 @@ class SceneRenderer {
 
   void findOccluder(const platform::Element& e);
   void drawElement(const platform::Element& e, const DrawState& state);
-  void drawOwn(const platform::Element& e, const SDL_FRect& r, float radius,
-               const DrawState& state);
+  void drawOwn(const platform::Element& e, const SDL_FRect& r, float radius, const DrawState& state);
   void drawImage(const platform::Element& e, const SDL_FRect& r, bool useFill);
   void drawText(const std::u16string& text, const SDL_FRect& r, int fontSize, platform::Color color,
                 platform::Align align, bool bold);
@@ -127,10 +125,9 @@ class SceneRenderer {
   SDL_Texture* cornerMask(int radius, int thickness);
   // A rounded rectangle in a translucent colour, as a texture of its size.
   SDL_Texture* translucentShape(int width, int height, int radius, platform::Color color);
-  void drawCorners(SDL_Texture* mask, int left, int top, int right, int bottom, int size,
-                   platform::Color color);
-  const TextTexture* text(const std::string& utf8, int pixels, platform::Color color, int wrap,
-                          platform::Align align, bool bold);
+  void drawCorners(SDL_Texture* mask, int left, int top, int right, int bottom, int size, platform::Color color);
+  const TextTexture* text(const std::string& utf8, int pixels, platform::Color color, int wrap, platform::Align align,
+                          bool bold);
   const ImageTexture* image(const std::string& name, const SDL_FRect& target);
   void logOnce(const std::string& key, const std::string& line);
   int pixelsFor(int fontSize) const;

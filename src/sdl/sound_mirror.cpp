@@ -8,8 +8,7 @@ namespace lumeno::desktop {
 
 using platform::SoundState;
 
-SoundMirror::SoundMirror(const platform::ResourcePack& pack, LogFn log)
-    : pack_(pack), log_(std::move(log)) {
+SoundMirror::SoundMirror(const platform::ResourcePack& pack, LogFn log) : pack_(pack), log_(std::move(log)) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (log_) log_(std::string("no audio (") + SDL_GetError() + "); playing silently");
     return;

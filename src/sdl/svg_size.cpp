@@ -140,8 +140,7 @@ std::string svgWithSize(std::string_view svg, int width, int height) {
     if (a.name != "width" && a.name != "height") out += a.raw;
   if (!attribute(*tag, "viewBox")) {
     float w = 0, h = 0;
-    if (svgIntrinsicSize(svg, w, h))
-      out += " viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\"";
+    if (svgIntrinsicSize(svg, w, h)) out += " viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\"";
   }
   out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
   out += tag->close;

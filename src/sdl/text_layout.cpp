@@ -78,11 +78,9 @@ TextLines breakLines(TTF_Font* font, const std::string& utf8, int wrapWidth) {
   return out;
 }
 
-SdlPtr<SDL_Surface> renderLines(TTF_Font* font, const TextLines& text, SDL_Color color,
-                                platform::Align align) {
+SdlPtr<SDL_Surface> renderLines(TTF_Font* font, const TextLines& text, SDL_Color color, platform::Align align) {
   if (!font || text.width <= 0 || text.height <= 0) return nullptr;
-  SdlPtr<SDL_Surface> block(SDL_CreateRGBSurfaceWithFormat(0, text.width, text.height, 32,
-                                                           SDL_PIXELFORMAT_ARGB8888));
+  SdlPtr<SDL_Surface> block(SDL_CreateRGBSurfaceWithFormat(0, text.width, text.height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!block) return nullptr;
   // Clear in the text's own colour: blending glyph edges over it then keeps
   // their colour, where clear black would darken them.

@@ -26,7 +26,6 @@ TextLines breakLines(TTF_Font* font, const std::string& utf8, int wrapWidth);
 
 // The lines on a transparent surface as wide as the widest, each aligned
 // within it; null when there is nothing to draw.
-SdlPtr<SDL_Surface> renderLines(TTF_Font* font, const TextLines& text, SDL_Color color,
-                                platform::Align align);
+SdlPtr<SDL_Surface> renderLines(TTF_Font* font, const TextLines& text, SDL_Color color, platform::Align align);
 
 }  // namespace lumeno::desktop

@@ -11,8 +11,7 @@ Viewport fitCanvas(float canvasWidth, float canvasHeight, int outputWidth, int o
     v.scale = 1;
     return v;
   }
-  v.scale = std::min(static_cast<float>(outputWidth) / canvasWidth,
-                     static_cast<float>(outputHeight) / canvasHeight);
+  v.scale = std::min(static_cast<float>(outputWidth) / canvasWidth, static_cast<float>(outputHeight) / canvasHeight);
   v.width = canvasWidth * v.scale;
   v.height = canvasHeight * v.scale;
   v.offsetX = (static_cast<float>(outputWidth) - v.width) / 2;

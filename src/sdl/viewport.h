@@ -14,8 +14,7 @@ struct Viewport {
   float width = 0, height = 0;  // the canvas in output pixels
 
   platform::Rect toOutput(const platform::Rect& canvas) const {
-    return {offsetX + canvas.x * scale, offsetY + canvas.y * scale, canvas.w * scale,
-            canvas.h * scale};
+    return {offsetX + canvas.x * scale, offsetY + canvas.y * scale, canvas.w * scale, canvas.h * scale};
   }
   // An output pixel position back on the canvas.
   void toCanvas(float outX, float outY, float& x, float& y) const {

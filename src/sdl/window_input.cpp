@@ -20,9 +20,7 @@ float canvasWidth(const platform::Engine& engine) {
   return screen ? screen->layout.canvasWidth : 540;
 }
 
-int tileIndex(const std::optional<std::size_t>& at) {
-  return at ? static_cast<int>(*at) : -1;
-}
+int tileIndex(const std::optional<std::size_t>& at) { return at ? static_cast<int>(*at) : -1; }
 
 }  // namespace
 
@@ -38,11 +36,11 @@ void WindowInput::layTiles(const platform::Engine& engine, const Roots& roots) {
     if (*tile >= count) *tile = -1;
 }
 
-void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport,
-                         float sx, float sy, double now) {
+void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx, float sy,
+                         double now) {
   // Input takes effect in the order it came: a queued press first.
-  const bool acts = event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN ||
-                    event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+  const bool acts = event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                    event.type == SDL_MOUSEBUTTONUP;
   if (pressQueued_ && acts) engine.pumpInput();
   if (acts) pressQueued_ = false;
   // What the events reach is the tree as it is now, not as it was last drawn.
@@ -74,8 +72,8 @@ void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const
   }
 }
 
-void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
-                          const Viewport& viewport, float sx, float sy) {
+void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx,
+                          float sy) {
   int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   float x = 0, y = 0;
@@ -85,9 +83,7 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine,
   const float canvasW = viewport.width / viewport.scale, canvasH = viewport.height / viewport.scale;
   const bool outside = x < 0 || y < 0 || x >= canvasW || y >= canvasH;
   const int tile = outside ? -1 : tileIndex(tileAt(tiles_, x, y));
-  Element* button = outside ? outsideButton(roots, canvasW, canvasH)
-                    : tile >= 0 ? nullptr
-                                : buttonAt(roots, x, y);
+  Element* button = outside ? outsideButton(roots, canvasW, canvasH) : tile >= 0 ? nullptr : buttonAt(roots, x, y);
 
   if (event.type == SDL_MOUSEMOTION) {
     hovered_ = button;
@@ -187,16 +183,14 @@ void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
   SDL_Keycode code = key.keysym.sym;
   if (code == SDLK_BACKSPACE) {
     if (Element* input = focusedInput(roots)) {
-      if (input == selected())
-        input->text.clear();
-      else
-        input->backspace();
+      if (input == selected()) input->text.clear();
+      else input->backspace();
       select(nullptr);
     }
     return;
   }
-  if (code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN ||
-      code == SDLK_HOME || code == SDLK_END) {
+  if (code == SDLK_LEFT || code == SDLK_RIGHT || code == SDLK_UP || code == SDLK_DOWN || code == SDLK_HOME ||
+      code == SDLK_END) {
     select(nullptr);  // the word stays, to be edited
     return;
   }
@@ -221,18 +215,15 @@ void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
       pressButton(*ok, engine);
     }
   } else if (code == SDLK_SPACE) {
-    if (onTile)
-      press(static_cast<std::size_t>(focusedTile_));
-    else if (shownButton(focused_))
-      pressButton(*focused_, engine);
+    if (onTile) press(static_cast<std::size_t>(focusedTile_));
+    else if (shownButton(focused_)) pressButton(*focused_, engine);
   } else if (code == SDLK_ESCAPE) {
     if (Element* close = escapeButton(roots)) engine.queuePress(*close);
   }
 }
 
 Element* WindowInput::focusedInput(const Roots& roots) const {
-  if (focused_ && focused_->kind() == ElementKind::TextInput && reachable(roots, focused_))
-    return focused_;
+  if (focused_ && focused_->kind() == ElementKind::TextInput && reachable(roots, focused_)) return focused_;
   return nullptr;
 }
 

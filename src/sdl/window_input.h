@@ -46,8 +46,8 @@ class WindowInput {
  public:
   // Handles one event. pixelsPerPoint converts window coordinates to output
   // pixels (2 on a high-density display). `now` is real seconds, for the caret.
-  void handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport,
-              float pixelsPerPointX, float pixelsPerPointY, double now);
+  void handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float pixelsPerPointX,
+              float pixelsPerPointY, double now);
   // Once per frame, after the engine's: follows screen switches, forgets
   // elements that are gone or hidden and lays the letter tiles out over
   // `roots`, what the window draws (the screen and any advertisement over it).
@@ -64,8 +64,7 @@ class WindowInput {
   const LetterTiles& tiles() const { return tiles_; }
 
  private:
-  void pointer(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx,
-               float sy);
+  void pointer(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx, float sy);
   void key(const SDL_KeyboardEvent& key, platform::Engine& engine);
   void moveFocus(const Roots& roots, bool backwards);
   platform::Element* focusedInput(const Roots& roots) const;

@@ -219,8 +219,7 @@ void DesktopNotifications::exportIcon(const std::string& name) {
   if (!image) return;
   std::string file = iconFile(dataFolder_, name);
   auto existing = platform::readFile(file);
-  if (existing && std::string_view(reinterpret_cast<const char*>(existing->data()), existing->size()) == *image)
-    return;
+  if (existing && std::string_view(reinterpret_cast<const char*>(existing->data()), existing->size()) == *image) return;
   std::error_code ec;
   fs::create_directories(dataFolder_ + kReminderIconFolder, ec);
   std::string why = ec ? ec.message() : platform::writeFileAtomic(file, bytesOf(*image));
@@ -236,10 +235,8 @@ DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform
   // A delivery cut short earlier left its claim behind: the reminder goes back,
   // unless the game has scheduled a newer one since.
   if (platform::fileExists(claimed)) {
-    if (platform::fileExists(path))
-      fs::remove(claimed, ec);
-    else
-      fs::rename(claimed, path, ec);
+    if (platform::fileExists(path)) fs::remove(claimed, ec);
+    else fs::rename(claimed, path, ec);
   }
 
   if (!platform::fileExists(path)) return {};
@@ -264,10 +261,8 @@ DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform
     fs::remove(claimed, ec);
     return {1, ""};
   }
-  if (platform::fileExists(path))
-    fs::remove(claimed, ec);
-  else
-    fs::rename(claimed, path, ec);
+  if (platform::fileExists(path)) fs::remove(claimed, ec);
+  else fs::rename(claimed, path, ec);
   return {0, "the reminder was not shown: " + why};
 }
 

@@ -22,9 +22,7 @@ inline void setLanguage(PlayerData& data, Language language) {
   data.typeLanguage = static_cast<std::int32_t>(language);
 }
 // Only Portuguese plays in Portuguese; English, and no choice yet, play in English.
-inline bool playsPortuguese(const PlayerData& data) {
-  return languageOf(data) == Language::Portuguese;
-}
+inline bool playsPortuguese(const PlayerData& data) { return languageOf(data) == Language::Portuguese; }
 
 struct Portuguese {
   static constexpr std::int32_t PlayerData::*level = &PlayerData::Level_Br;
@@ -60,8 +58,7 @@ struct Portuguese {
   static constexpr const char* bookFile = state::kBookPortugues;
   static constexpr const char* rankedAnswers = "ArquivoTxt/Portuguese/Comuns/Cm";
   static std::u16string bookCount(std::size_t words) {
-    return platform::formatInt(static_cast<std::int64_t>(words)) +
-           (words == 1 ? u" palavra" : u" palavras");
+    return platform::formatInt(static_cast<std::int64_t>(words)) + (words == 1 ? u" palavra" : u" palavras");
   }
   static constexpr const char16_t* bookLevel = u" · nível ";
   static constexpr const char16_t* bookEmpty = u"As palavras que você formar aparecem aqui.";
@@ -80,9 +77,7 @@ struct English {
   static constexpr const char* inappropriateList = "ArquivoTxt/English/Inade/Inadequate";
   static constexpr const char* dictionaryPrefix = "ArquivoTxt/English/Letters/";
 
-  static std::u16string formText(std::int32_t words) {
-    return u"Form " + platform::formatInt(words) + u" words with:";
-  }
+  static std::u16string formText(std::int32_t words) { return u"Form " + platform::formatInt(words) + u" words with:"; }
   static constexpr const char16_t* levelPrefix = u"level:";
   static std::u16string completeText(std::int32_t level) {
     return u"Level " + platform::formatInt(level) + u" complete!";

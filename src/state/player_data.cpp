@@ -36,23 +36,27 @@ void fromRecord(PlayerData& p, bool portuguese, const ProgressRecord& r) {
 
 // The fields by name, for the text forms below.
 struct Fields {
-  std::map<std::string, std::int32_t PlayerData::*> ints = {
-      {"RateUs_Br", &PlayerData::RateUs_Br},     {"Medal_Br", &PlayerData::Medal_Br},
-      {"Level_Br", &PlayerData::Level_Br},       {"Temp_Br", &PlayerData::Temp_Br},
-      {"Free_LuckBr", &PlayerData::Free_LuckBr}, {"RateUs_Eua", &PlayerData::RateUs_Eua},
-      {"Medal_Eua", &PlayerData::Medal_Eua},     {"Level_Eua", &PlayerData::Level_Eua},
-      {"Temp_Eua", &PlayerData::Temp_Eua},       {"Free_LuckEua", &PlayerData::Free_LuckEua},
-      {"Ad_Interstitial", &PlayerData::Ad_Interstitial}, {"typeLanguage", &PlayerData::typeLanguage}};
+  std::map<std::string, std::int32_t PlayerData::*> ints = {{"RateUs_Br", &PlayerData::RateUs_Br},
+                                                            {"Medal_Br", &PlayerData::Medal_Br},
+                                                            {"Level_Br", &PlayerData::Level_Br},
+                                                            {"Temp_Br", &PlayerData::Temp_Br},
+                                                            {"Free_LuckBr", &PlayerData::Free_LuckBr},
+                                                            {"RateUs_Eua", &PlayerData::RateUs_Eua},
+                                                            {"Medal_Eua", &PlayerData::Medal_Eua},
+                                                            {"Level_Eua", &PlayerData::Level_Eua},
+                                                            {"Temp_Eua", &PlayerData::Temp_Eua},
+                                                            {"Free_LuckEua", &PlayerData::Free_LuckEua},
+                                                            {"Ad_Interstitial", &PlayerData::Ad_Interstitial},
+                                                            {"typeLanguage", &PlayerData::typeLanguage}};
   std::map<std::string, Text PlayerData::*> texts = {{"Music_Br", &PlayerData::Music_Br},
                                                      {"Rules_Br", &PlayerData::Rules_Br},
                                                      {"Music_Eua", &PlayerData::Music_Eua},
                                                      {"Rules_Eua", &PlayerData::Rules_Eua}};
   std::map<std::string, bool PlayerData::*> bools = {{"internetConnection", &PlayerData::internetConnection},
                                                      {"mode", &PlayerData::mode}};
-  std::map<std::string, std::string PlayerData::*> paths = {
-      {"filePathPortugues", &PlayerData::filePathPortugues},
-      {"filePathEnglish", &PlayerData::filePathEnglish},
-      {"filePathAds", &PlayerData::filePathAds}};
+  std::map<std::string, std::string PlayerData::*> paths = {{"filePathPortugues", &PlayerData::filePathPortugues},
+                                                            {"filePathEnglish", &PlayerData::filePathEnglish},
+                                                            {"filePathAds", &PlayerData::filePathAds}};
 };
 
 const Fields& fields() {
@@ -128,9 +132,8 @@ bool PlayerData::save(const std::string& path, const std::vector<std::uint8_t>& 
   // Written whole to a temporary file and renamed over the old one: a crash
   // or a full disk leaves the old save intact. A failure is logged and the
   // game goes on with the state in memory; the next save tries again.
-  std::string error = platform::writeSaveFile(path, bytes, [this](const std::string& line) {
-    system().debugLog(line);
-  });
+  std::string error =
+      platform::writeSaveFile(path, bytes, [this](const std::string& line) { system().debugLog(line); });
   if (!error.empty()) {
     system().warn("cannot save " + path + ": " + error + "; progress kept in memory");
     return false;
@@ -154,8 +157,7 @@ void PlayerData::SaveDataEnglish() {
 void PlayerData::SaveDataAds() { save(filePathAds, encode(Ad{Ad_Interstitial})); }
 
 template <class Rec, class DecodeFn>
-std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode,
-                                    void (PlayerData::*saveFn)()) {
+std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode, void (PlayerData::*saveFn)()) {
   platform::removeStaleTemporaries(path);
   if (!platform::fileExists(path)) {
     (this->*saveFn)();
@@ -174,8 +176,7 @@ std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode,
   // as for a missing file.
   std::string aside = platform::keepAside(path);
   system().warn("save file " + path + " cannot be read (" + why + "); kept aside as " +
-                    (aside.empty() ? std::string("(rename failed)") : aside) +
-                    "; starting from the current values");
+                (aside.empty() ? std::string("(rename failed)") : aside) + "; starting from the current values");
   if (!aside.empty()) (this->*saveFn)();
   return std::nullopt;
 }

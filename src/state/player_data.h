@@ -39,8 +39,8 @@ class PlayerData : public platform::Controller {
   std::string filePathPortugues;
   std::string filePathEnglish;
   std::string filePathAds;
-  bool mode = false;             // true day, false night
-  std::int32_t typeLanguage = 0; // 1 Portuguese, 2 English, 0 not chosen yet
+  bool mode = false;              // true day, false night
+  std::int32_t typeLanguage = 0;  // 1 Portuguese, 2 English, 0 not chosen yet
 
   void bind(platform::Binder& binder) override;
   void onCreate() override;

@@ -263,18 +263,14 @@ class Reader {
       length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
       if ((b & 0x80) == 0) break;
       if (i == 4) {
-        return fail(at, "last byte of the length of " + std::string(what) + " (below 0x80)",
-                    hexByte(b));
+        return fail(at, "last byte of the length of " + std::string(what) + " (below 0x80)", hexByte(b));
       }
     }
     if (length > left()) {
-      return fail(start,
-                  "length of " + std::string(what) + " at most " + std::to_string(left()) +
-                      " (the bytes left)",
+      return fail(start, "length of " + std::string(what) + " at most " + std::to_string(left()) + " (the bytes left)",
                   std::to_string(length));
     }
-    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_),
-                           static_cast<std::size_t>(length));
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<std::size_t>(length));
     pos_ += static_cast<std::size_t>(length);
     return true;
   }
@@ -297,8 +293,7 @@ struct StringRecord {
 
 // Reads a text member: a string record, a null record, or a reference to a
 // string record met earlier in this stream.
-bool readText(Reader& r, std::string_view member, std::int32_t rootId,
-              std::vector<StringRecord>& seen, Text& out) {
+bool readText(Reader& r, std::string_view member, std::int32_t rootId, std::vector<StringRecord>& seen, Text& out) {
   std::size_t at = r.pos();
   std::string what = "string (0x06), null (0x0A) or member reference (0x09) for " + std::string(member);
   std::uint8_t type;
@@ -370,8 +365,7 @@ bool parse(Reader& r, std::optional<Kind> wanted, Parsed& out) {
   std::int32_t objectId;
   if (!r.int32(objectId, "object id of the class record")) return false;
   if (objectId != rootId) {
-    return r.fail(at, "object id " + std::to_string(rootId) + " of the root object",
-                  std::to_string(objectId));
+    return r.fail(at, "object id " + std::to_string(rootId) + " of the root object", std::to_string(objectId));
   }
 
   at = r.pos();
@@ -397,8 +391,7 @@ bool parse(Reader& r, std::optional<Kind> wanted, Parsed& out) {
     if (memberName != m.name) return r.fail(at, what, quoted(memberName));
   }
   for (const Member& m : members) {
-    std::string what = "member type of " + std::string(m.name) +
-                       (m.text ? " (0x01, string)" : " (0x00, primitive)");
+    std::string what = "member type of " + std::string(m.name) + (m.text ? " (0x01, string)" : " (0x00, primitive)");
     if (!r.expectByte(m.text ? kTypeString : kTypePrimitive, what)) return false;
   }
   for (const Member& m : members) {
@@ -457,9 +450,7 @@ std::string DecodeError::message() const {
   return "at byte " + std::to_string(offset) + ": expected " + expected + ", found " + found;
 }
 
-std::string_view className(const Record& record) {
-  return kSchemas[record.index()].className;
-}
+std::string_view className(const Record& record) { return kSchemas[record.index()].className; }
 
 std::vector<std::uint8_t> encode(const DataPortugues& record) {
   return encodeWith(schemaOf(Kind::Portugues), valuesOf(record));
@@ -484,12 +475,9 @@ DecodeResult decode(std::span<const std::uint8_t> bytes) {
   Parsed p;
   if (!parse(r, std::nullopt, p)) return r.error();
   switch (p.kind) {
-    case Kind::Portugues:
-      return Record(buildRecord<DataPortugues>(p));
-    case Kind::English:
-      return Record(buildRecord<DataEnglish>(p));
-    case Kind::Ad:
-      return Record(buildRecord<Ad>(p));
+    case Kind::Portugues: return Record(buildRecord<DataPortugues>(p));
+    case Kind::English: return Record(buildRecord<DataEnglish>(p));
+    case Kind::Ad: return Record(buildRecord<Ad>(p));
   }
   return r.error();  // not reached: parse sets a known kind
 }
@@ -502,9 +490,7 @@ Decoded<DataEnglish> decodeEnglish(std::span<const std::uint8_t> bytes) {
   return decodeAs<DataEnglish, Kind::English>(bytes);
 }
 
-Decoded<Ad> decodeAd(std::span<const std::uint8_t> bytes) {
-  return decodeAs<Ad, Kind::Ad>(bytes);
-}
+Decoded<Ad> decodeAd(std::span<const std::uint8_t> bytes) { return decodeAs<Ad, Kind::Ad>(bytes); }
 
 std::string toJson(const Record& record) {
   // Ordered, so the class comes first and members keep the file's order.

@@ -22,8 +22,7 @@ using Text = std::optional<std::u16string>;
 
 // The module name our writer puts in the library record. Readers ignore it:
 // files from other builds carry another name.
-inline constexpr std::string_view kLibraryName =
-    "Lumeno, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kLibraryName = "Lumeno, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Members of one language's progress, in the order the file lists them.
 struct ProgressRecord {

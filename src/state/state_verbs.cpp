@@ -22,8 +22,7 @@ PlayerData& player() {
 std::string pathOf(ScriptHost& host, const std::string& file) {
   std::string name = file.rfind('/', 0) == 0 ? file : "/" + file;
   if (name != kFilePortugues && name != kFileEnglish && name != kFileAds)
-    throw ScriptError("not a save file: " + file +
-                      " (FileDataPortugues.dat, FileDataEnglish.dat or FileDataAds.dat)");
+    throw ScriptError("not a save file: " + file + " (FileDataPortugues.dat, FileDataEnglish.dat or FileDataAds.dat)");
   return host.dataFolder() + name;
 }
 

@@ -43,8 +43,7 @@ auto findSlot(Entries& entries, std::u16string_view word) {
 
 bool storableBookWord(std::u16string_view word) {
   if (word.empty() || word.size() > WordBook::kMaxWordLength) return false;
-  return std::none_of(word.begin(), word.end(),
-                      [](char16_t c) { return c < u' ' || c == u'/' || c == 0x7F; });
+  return std::none_of(word.begin(), word.end(), [](char16_t c) { return c < u' ' || c == u'/' || c == 0x7F; });
 }
 
 bool WordBook::add(std::u16string_view word, std::int32_t level) {
@@ -73,15 +72,13 @@ std::vector<std::uint8_t> encodeBook(const WordBook& book) {
 
 std::string bookToJson(const WordBook& book) {
   nlohmann::ordered_json words = nlohmann::ordered_json::array();
-  for (const BookEntry& e : book.entries())
-    words.push_back({{"word", platform::u8(e.word)}, {"level", e.level}});
+  for (const BookEntry& e : book.entries()) words.push_back({{"word", platform::u8(e.word)}, {"level", e.level}});
   nlohmann::ordered_json out = {{"class", "WordBook"}, {"count", book.size()}, {"words", words}};
   return out.dump();
 }
 
 bool looksLikeBook(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= kHeader.size() &&
-         std::equal(kHeader.begin(), kHeader.end(), bytes.begin());
+  return bytes.size() >= kHeader.size() && std::equal(kHeader.begin(), kHeader.end(), bytes.begin());
 }
 
 BookDecoded decodeBook(std::span<const std::uint8_t> bytes) {
@@ -94,8 +91,7 @@ BookDecoded decodeBook(std::span<const std::uint8_t> bytes) {
   while (pos < text.size()) {
     ++line;
     const std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos)
-      return {std::nullopt, "line " + std::to_string(line) + " is cut off"};
+    if (end == std::string_view::npos) return {std::nullopt, "line " + std::to_string(line) + " is cut off"};
     const std::string_view row = text.substr(pos, end - pos);
     pos = end + 1;
     const std::size_t tab = row.find('\t');

@@ -43,18 +43,15 @@ EM_JS(void, lumeno_js_sync, (), { Module.lumenoSync(); });
 EM_JS(void, lumeno_js_first_frame, (), { Module.lumenoFirstFrame(); });
 // Where the game's text input sits, in CSS pixels of the canvas, its text and
 // whether that is selected; a zero width hides the page's field.
-EM_JS(void, lumeno_js_place_input,
-      (float x, float y, float w, float h, const char* text, int selected), {
-  Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text), selected !== 0);
-});
+EM_JS(void, lumeno_js_place_input, (float x, float y, float w, float h, const char* text, int selected),
+      { Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text), selected != = 0); });
 // The colour around the canvas ("#RRGGBB"), each time it changes.
 EM_JS(void, lumeno_js_backdrop, (const char* colour), {
   if (Module.onBackdrop) Module.onBackdrop(UTF8ToString(colour));
 });
 EM_JS(int, lumeno_js_can_notify, (), { return Module.lumenoCanNotify() ? 1 : 0; });
-EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon), {
-  return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0;
-});
+EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon),
+      { return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0; });
 
 // Everything of the run; the browser's loop never returns to main, so none of
 // it lives on main's stack.
@@ -121,8 +118,8 @@ void placeInput(const desktop::Roots& roots, const desktop::Viewport& viewport, 
   std::string text = show ? platform::u8(e->text) : std::string();
   const bool selected = show && app->input.selected() == e;
   char where[96];
-  std::snprintf(where, sizeof where, "%.1f %.1f %.1f %.1f %d|", r.x / sx, r.y / sy, r.w / sx,
-                r.h / sy, selected ? 1 : 0);
+  std::snprintf(where, sizeof where, "%.1f %.1f %.1f %.1f %d|", r.x / sx, r.y / sy, r.w / sx, r.h / sy,
+                selected ? 1 : 0);
   std::string key = where + text;
   if (key == app->placed) return;
   app->placed = key;
@@ -234,9 +231,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
     root->forEach([&](platform::Element& e) {
       if (!e.shown()) return;
       platform::Rect r = viewport.toOutput(e.rect);
-      elements.push_back({{"name", e.name()}, {"kind", platform::kindName(e.kind())},
-                          {"text", platform::u8(e.text)}, {"x", r.x * perPixel}, {"y", r.y * perPixel},
-                          {"w", r.w * perPixel}, {"h", r.h * perPixel}});
+      elements.push_back({{"name", e.name()},
+                          {"kind", platform::kindName(e.kind())},
+                          {"text", platform::u8(e.text)},
+                          {"x", r.x * perPixel},
+                          {"y", r.y * perPixel},
+                          {"w", r.w * perPixel},
+                          {"h", r.h * perPixel}});
     });
   }
   out["elements"] = std::move(elements);
@@ -248,8 +249,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
                        : t.kind == desktop::LetterTile::Kind::Delete ? "delete"
                        : t.kind == desktop::LetterTile::Kind::Clear  ? "clear"
                                                                      : "shuffle";
-    tiles.push_back({{"kind", kind}, {"letter", platform::u8(t.letter)}, {"used", t.used},
-                     {"x", r.x * perPixel}, {"y", r.y * perPixel}, {"w", r.w * perPixel},
+    tiles.push_back({{"kind", kind},
+                     {"letter", platform::u8(t.letter)},
+                     {"used", t.used},
+                     {"x", r.x * perPixel},
+                     {"y", r.y * perPixel},
+                     {"w", r.w * perPixel},
                      {"h", r.h * perPixel}});
   }
   out["tiles"] = std::move(tiles);
@@ -268,8 +273,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
   if (!screen) return;
   // As in the desktop window: the game's own screen answers, not the banner strip over it.
   if (app->overlay->covering()) return;
-  platform::Element* button = desktop::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth,
-                                                     screen->layout.canvasHeight);
+  platform::Element* button =
+      desktop::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth, screen->layout.canvasHeight);
   if (button) app->engine->queuePress(*button);
 }
 
@@ -306,8 +311,8 @@ int main() {
 
   double cssW = 390, cssH = 844;
   emscripten_get_element_css_size("#stage", &cssW, &cssH);
-  app->window = SDL_CreateWindow("Lumeno", 0, 0, static_cast<int>(cssW), static_cast<int>(cssH),
-                                  SDL_WINDOW_ALLOW_HIGHDPI);
+  app->window =
+      SDL_CreateWindow("Lumeno", 0, 0, static_cast<int>(cssW), static_cast<int>(cssH), SDL_WINDOW_ALLOW_HIGHDPI);
   if (!app->window) {
     std::fprintf(stderr, "lumeno: cannot open the canvas: %s\n", SDL_GetError());
     return 1;
@@ -319,8 +324,7 @@ int main() {
     return 1;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(app->renderer, &info) == 0)
-    std::printf("lumeno: drawing with %s\n", info.name);
+  if (SDL_GetRendererInfo(app->renderer, &info) == 0) std::printf("lumeno: drawing with %s\n", info.name);
   if (TTF_Init() != 0) {
     std::fprintf(stderr, "lumeno: cannot start SDL_ttf: %s\n", TTF_GetError());
     return 1;

@@ -9,8 +9,7 @@
 
 // "" when the bytes would load as that save file, otherwise why not; the
 // caller frees the text.
-extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_check_save(const char* name, const std::uint8_t* bytes,
-                                                            int size) {
+extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_check_save(const char* name, const std::uint8_t* bytes, int size) {
   std::string why = lumeno::state::whySaveRefused(
       name, std::span<const std::uint8_t>(bytes, size > 0 ? static_cast<std::size_t>(size) : 0));
   char* out = static_cast<char*>(std::malloc(why.size() + 1));
@@ -19,6 +18,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_check_save(const char* name, co
 }
 
 // The largest file the page reads for an upload at all.
-extern "C" EMSCRIPTEN_KEEPALIVE int lumeno_web_save_cap() {
-  return static_cast<int>(lumeno::platform::kMaxSaveBytes);
-}
+extern "C" EMSCRIPTEN_KEEPALIVE int lumeno_web_save_cap() { return static_cast<int>(lumeno::platform::kMaxSaveBytes); }

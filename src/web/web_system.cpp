@@ -48,9 +48,7 @@ EM_JS(int, lumeno_js_lower, (int cp), {
 
 EM_JS(void, lumeno_js_log, (const char* line), { console.log(UTF8ToString(line)); });
 
-EM_JS(int, lumeno_js_debug, (), {
-  return new URLSearchParams(location.search).has("debug") ? 1 : 0;
-});
+EM_JS(int, lumeno_js_debug, (), { return new URLSearchParams(location.search).has("debug") ? 1 : 0; });
 
 }  // namespace
 
@@ -62,13 +60,13 @@ std::u16string browserLower(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     std::uint32_t cp = c;
-    bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF;
+    bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     if (pair) cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
     // Unpaired surrogates pass through; ASCII needs no trip to JavaScript.
     bool lone = !pair && c >= 0xD800 && c <= 0xDFFF;
-    std::uint32_t lower = lone ? cp : cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp)
-                                                : static_cast<std::uint32_t>(lumeno_js_lower(static_cast<int>(cp)));
+    std::uint32_t lower = lone        ? cp
+                          : cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp)
+                                      : static_cast<std::uint32_t>(lumeno_js_lower(static_cast<int>(cp)));
     if (lower >= 0x10000) {
       out += static_cast<char16_t>(0xD800 + ((lower - 0x10000) >> 10));
       out += static_cast<char16_t>(0xDC00 + ((lower - 0x10000) & 0x3FF));
@@ -80,16 +78,14 @@ std::u16string browserLower(std::u16string_view text) {
   return out;
 }
 
-WebSystem::WebSystem()
-    : random_(static_cast<std::uint64_t>(lumeno_js_seed())), debug_(lumeno_js_debug() != 0) {
+WebSystem::WebSystem() : random_(static_cast<std::uint64_t>(lumeno_js_seed())), debug_(lumeno_js_debug() != 0) {
   char* lang = lumeno_js_language();
   language_ = lang;
   std::free(lang);
 }
 
 platform::Reachability WebSystem::reachability() {
-  return lumeno_js_online() ? platform::Reachability::ViaLocalAreaNetwork
-                            : platform::Reachability::NotReachable;
+  return lumeno_js_online() ? platform::Reachability::ViaLocalAreaNetwork : platform::Reachability::NotReachable;
 }
 
 void WebSystem::openUrl(const std::string& url) {
@@ -100,9 +96,7 @@ void WebSystem::openUrl(const std::string& url) {
   lumeno_js_open(url.c_str());
 }
 
-int WebSystem::randomRange(int minInclusive, int maxExclusive) {
-  return random_.range(minInclusive, maxExclusive);
-}
+int WebSystem::randomRange(int minInclusive, int maxExclusive) { return random_.range(minInclusive, maxExclusive); }
 
 platform::LocalDateTime WebSystem::now() {
   int f[6] = {};

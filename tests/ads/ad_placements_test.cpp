@@ -309,9 +309,8 @@ TEST(Rewarded, MusicFlagComesBackOnWhenTheAdvertisementEnds) {
     bool earned;
     const char* after;
   } cases[] = {
-      {kPortuguese, "On", true, "On"},   {kPortuguese, "On", false, "On"},
-      {kEnglish, "On", true, "On"},      {kEnglish, "On", false, "On"},
-      {kPortuguese, "Off", true, "Off"}, {kEnglish, "Off", false, "Off"},
+      {kPortuguese, "On", true, "On"}, {kPortuguese, "On", false, "On"},  {kEnglish, "On", true, "On"},
+      {kEnglish, "On", false, "On"},   {kPortuguese, "Off", true, "Off"}, {kEnglish, "Off", false, "Off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + (c.earned ? " earned" : " closed") + " language " +

@@ -155,8 +155,8 @@ TEST(HouseAdScreenshot, ShowsTheInterstitialAndItsCloseControl) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   platform::Rect close = houseCloseControl(540, 960);
-  testing::Rgb middle = testing::pixel(s, static_cast<int>(close.x + close.w / 2) - 20,
-                                       static_cast<int>(close.y + close.h / 2));
+  testing::Rgb middle =
+      testing::pixel(s, static_cast<int>(close.x + close.w / 2) - 20, static_cast<int>(close.y + close.h / 2));
   EXPECT_EQ(middle, (testing::Rgb{255, 255, 255}));  // the round white control
   testing::Rgb cover = testing::pixel(s, 270, 100);
   EXPECT_LT(cover.r + cover.g + cover.b, 120);  // the dark cover over the screen

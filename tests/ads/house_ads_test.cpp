@@ -298,8 +298,7 @@ TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
       {{"Portugues", "freeLuck", "luck", "Shop"}, {"Recompensa em 3 s", "Jogue"}, {"Reward", "Play in"}},
       {{"Portugues", "EscolhaOIdioma", "name"}, {"Reward in 3 s", "Play in"}, {"Recompensa", "Jogue"}},
       // Before any choice both are shown, as the language screen itself does.
-      {{}, {"Recompensa em 3 s\nReward in 3 s", "Jogue", "Play in", "Lumeno · palavras · words"},
-       {"Lumeno · Lumeno"}},
+      {{}, {"Recompensa em 3 s\nReward in 3 s", "Jogue", "Play in", "Lumeno · palavras · words"}, {"Lumeno · Lumeno"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screens.empty() ? std::string("no screen") : c.screens.back());

@@ -32,9 +32,9 @@ std::string artBytes(const std::string& rel) { return readBytes(resourcesDir() /
 // Elements and attributes the loader ignores; art using them would come out
 // with pieces silently missing (text, effects) or unstyled (CSS).
 TEST(ArtAssets, EverySvgKeepsToWhatTheLoaderDraws) {
-  const char* unsupported[] = {"<text",  "<tspan", "<filter", "<mask",    "<style",
-                               "<use",   "<image", "<pattern", "<clipPath", "<symbol",
-                               "<foreignObject", " filter=", " mask=", " class=", " clip-path="};
+  const char* unsupported[] = {"<text",          "<tspan",   "<filter",  "<mask",     "<style",
+                               "<use",           "<image",   "<pattern", "<clipPath", "<symbol",
+                               "<foreignObject", " filter=", " mask=",   " class=",   " clip-path="};
   // Gradients in bounding-box units take percentages; a bare "1" is read as
   // one pixel, which collapses the gradient to its last colour.
   const std::regex gradient(R"(<(linear|radial)Gradient\b[^>]*>)");
@@ -101,8 +101,7 @@ bool rasterise(const std::string& svg, Raster& out, std::string& error) {
   for (int y = 0; y < out.h; ++y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
     for (int x = 0; x < out.w; ++x)
-      out.px[static_cast<std::size_t>(y * out.w + x)] = {row[4 * x], row[4 * x + 1], row[4 * x + 2],
-                                                         row[4 * x + 3]};
+      out.px[static_cast<std::size_t>(y * out.w + x)] = {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
   }
   SDL_FreeSurface(rgba);
   return true;
@@ -144,18 +143,12 @@ struct Art {
 };
 
 constexpr Art kOurArt[] = {
-    {"bg_day.svg", 540, 960, Shape::Backdrop},
-    {"bg_night.svg", 540, 960, Shape::Backdrop},
-    {"bg_next_day.svg", 540, 960, Shape::Backdrop},
-    {"bg_next_night.svg", 540, 960, Shape::Backdrop},
-    {"medal.svg", 128, 128, Shape::Icon},
-    {"quest_badge.svg", 128, 128, Shape::Icon},
-    {"sweet.svg", 128, 128, Shape::Icon},
-    {"panel_rules.svg", 460, 600, Shape::Card},
-    {"panel_settings.svg", 460, 600, Shape::Card},
-    {"panel_rateus.svg", 460, 600, Shape::Card},
-    {"panel_loss.svg", 460, 600, Shape::Card},
-    {"panel_comingsoon.svg", 460, 600, Shape::Card},
+    {"bg_day.svg", 540, 960, Shape::Backdrop},      {"bg_night.svg", 540, 960, Shape::Backdrop},
+    {"bg_next_day.svg", 540, 960, Shape::Backdrop}, {"bg_next_night.svg", 540, 960, Shape::Backdrop},
+    {"medal.svg", 128, 128, Shape::Icon},           {"quest_badge.svg", 128, 128, Shape::Icon},
+    {"sweet.svg", 128, 128, Shape::Icon},           {"panel_rules.svg", 460, 600, Shape::Card},
+    {"panel_settings.svg", 460, 600, Shape::Card},  {"panel_rateus.svg", 460, 600, Shape::Card},
+    {"panel_loss.svg", 460, 600, Shape::Card},      {"panel_comingsoon.svg", 460, 600, Shape::Card},
     {"button.svg", 360, 96, Shape::Card},
 };
 
@@ -175,8 +168,8 @@ TEST_F(ArtRaster, OurArtHasItsSizeAndShape) {
         EXPECT_EQ(r.at(0, r.h - 1).a, 0);
         break;
       case Shape::Card:
-        for (auto [x, y] : std::initializer_list<std::pair<int, int>>{
-                 {0, 0}, {r.w - 1, 0}, {0, r.h - 1}, {r.w - 1, r.h - 1}})
+        for (auto [x, y] :
+             std::initializer_list<std::pair<int, int>>{{0, 0}, {r.w - 1, 0}, {0, r.h - 1}, {r.w - 1, r.h - 1}})
           EXPECT_EQ(r.at(x, y).a, 0) << x << "," << y;
         EXPECT_EQ(r.at(r.w / 2, r.h / 2).a, 255);
         EXPECT_GT(r.covered(), 0.9);
@@ -188,7 +181,7 @@ TEST_F(ArtRaster, OurArtHasItsSizeAndShape) {
 // Night art is clearly darker, with stars: small bright points on a dark sky.
 TEST_F(ArtRaster, NightBackdropsAreDarkAndStarry) {
   const std::pair<const char*, const char*> pairs[] = {{"bg_day.svg", "bg_night.svg"},
-                                                        {"bg_next_day.svg", "bg_next_night.svg"}};
+                                                       {"bg_next_day.svg", "bg_next_night.svg"}};
   for (auto [dayFile, nightFile] : pairs) {
     SCOPED_TRACE(nightFile);
     Raster day = load(dayFile), night = load(nightFile);

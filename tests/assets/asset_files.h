@@ -10,9 +10,7 @@
 
 namespace lumeno::testing {
 
-inline std::filesystem::path resourcesDir() {
-  return std::filesystem::path(LUMENO_SOURCE_DIR) / "resources";
-}
+inline std::filesystem::path resourcesDir() { return std::filesystem::path(LUMENO_SOURCE_DIR) / "resources"; }
 
 inline std::string readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -36,8 +36,7 @@ void collect(const nlohmann::json& j, const std::string& file, std::set<std::str
 
 TEST(AssetNames, EveryImageAndClipTheScreensNameIsAResource) {
   std::set<std::string> packed;
-  for (const std::string& rel : filesUnder(resourcesDir(), ""))
-    packed.insert(platform::packNameFor(rel));
+  for (const std::string& rel : filesUnder(resourcesDir(), "")) packed.insert(platform::packNameFor(rel));
 
   std::set<std::string> named, where;
   for (const std::string& rel : filesUnder(resourcesDir() / "screens", ".json")) {
@@ -46,8 +45,7 @@ TEST(AssetNames, EveryImageAndClipTheScreensNameIsAResource) {
     collect(doc, rel, named, where);
   }
   // The level screens use art, effects and music; an empty set means the walk broke.
-  for (const char* used : {"art/bg_day", "sound/click", "music/level"})
-    EXPECT_EQ(named.count(used), 1u) << used;
+  for (const char* used : {"art/bg_day", "sound/click", "music/level"}) EXPECT_EQ(named.count(used), 1u) << used;
 
   for (const std::string& w : where) {
     std::string name = w.substr(0, w.find(" ("));

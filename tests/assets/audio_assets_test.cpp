@@ -77,8 +77,7 @@ Wav parseWav(const std::string& b) {
     return w;
   }
   if (u32(4) != b.size() - 8) {
-    w.error = "the RIFF size is " + std::to_string(u32(4)) + ", the file holds " +
-              std::to_string(b.size() - 8);
+    w.error = "the RIFF size is " + std::to_string(u32(4)) + ", the file holds " + std::to_string(b.size() - 8);
     return w;
   }
   bool fmt = false;
@@ -98,11 +97,9 @@ Wav parseWav(const std::string& b) {
       unsigned format = u16(body), channels = u16(body + 2), bits = u16(body + 14);
       std::uint32_t rate = u32(body + 4), byteRate = u32(body + 8);
       unsigned blockAlign = u16(body + 12);
-      if (format != 1 || channels != 1 || rate != 22050 || bits != 16 || blockAlign != 2 ||
-          byteRate != 44100) {
-        w.error = "format " + std::to_string(format) + ", " + std::to_string(channels) +
-                  " channels, " + std::to_string(rate) + " Hz, " + std::to_string(bits) +
-                  " bits; want PCM mono 22050 Hz 16 bits";
+      if (format != 1 || channels != 1 || rate != 22050 || bits != 16 || blockAlign != 2 || byteRate != 44100) {
+        w.error = "format " + std::to_string(format) + ", " + std::to_string(channels) + " channels, " +
+                  std::to_string(rate) + " Hz, " + std::to_string(bits) + " bits; want PCM mono 22050 Hz 16 bits";
         return w;
       }
       fmt = true;
@@ -112,12 +109,11 @@ Wav parseWav(const std::string& b) {
         return w;
       }
       if (body + size != b.size() || size % 2 != 0) {
-        w.error = "data size " + std::to_string(size) + " does not match the " +
-                  std::to_string(b.size() - body) + " bytes that follow";
+        w.error = "data size " + std::to_string(size) + " does not match the " + std::to_string(b.size() - body) +
+                  " bytes that follow";
         return w;
       }
-      for (std::size_t i = body; i < body + size; i += 2)
-        w.samples.push_back(static_cast<std::int16_t>(u16(i)));
+      for (std::size_t i = body; i < body + size; i += 2) w.samples.push_back(static_cast<std::int16_t>(u16(i)));
       if (w.samples.empty()) w.error = "no samples";
       return w;
     }
@@ -179,8 +175,7 @@ TEST(AudioAssets, OneShotsStartAndEndInSilence) {
     ASSERT_EQ(w.error, "");
     ASSERT_GT(w.samples.size(), 4 * edge);
     EXPECT_LE(std::abs(w.samples.front()), 64) << "starts with a click";
-    EXPECT_LE(peak(w.samples, w.samples.size() - edge, w.samples.size()), 64)
-        << "cut off before its tail died away";
+    EXPECT_LE(peak(w.samples, w.samples.size() - edge, w.samples.size()), 64) << "cut off before its tail died away";
   }
 }
 
@@ -235,8 +230,7 @@ TEST(AudioAssets, TheGeneratorWritesTheCommittedBytes) {
     std::string fresh = readBytes(fs::path(dir) / (std::string(c.name) + ".wav"));
     ASSERT_FALSE(fresh.empty());
     // Compared whole, not with EXPECT_EQ, to keep a megabyte out of the log.
-    EXPECT_TRUE(fresh == readBytes(fileOf(c)))
-        << "differs from the committed file; run scripts/generate-sounds";
+    EXPECT_TRUE(fresh == readBytes(fileOf(c))) << "differs from the committed file; run scripts/generate-sounds";
   }
   fs::remove_all(dir);
 }
@@ -258,8 +252,7 @@ TEST(AudioAssets, SdlMixerDecodesEveryClip) {
     std::string bytes = readBytes(fileOf(c));
     Wav w = parseWav(bytes);
     ASSERT_EQ(w.error, "");
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     EXPECT_NEAR(chunk->alen / bytesPerSecond, w.seconds(), 0.01 * w.seconds() + 0.002);
     Mix_FreeChunk(chunk);
@@ -288,14 +281,12 @@ TEST(AudioAssets, ThePackedClipsDecodeToTheCommittedOnes) {
     packedBytes += bytes->size();
     wavBytes += readBytes(fileOf(c)).size();
     if (std::string(c.name).rfind("music/", 0) == 0) EXPECT_EQ(bytes->substr(0, 4), "OggS");
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     std::vector<std::int16_t> decoded(chunk->alen / 2);
     std::memcpy(decoded.data(), chunk->abuf, decoded.size() * 2);
     Mix_FreeChunk(chunk);
-    EXPECT_NEAR(static_cast<double>(decoded.size()), static_cast<double>(w.samples.size()),
-                0.002 * 22050);
+    EXPECT_NEAR(static_cast<double>(decoded.size()), static_cast<double>(w.samples.size()), 0.002 * 22050);
     const double want = rms(w.samples, 0, w.samples.size());
     EXPECT_NEAR(rms(decoded, 0, decoded.size()), want, 0.15 * want);
   }

@@ -25,7 +25,7 @@ TEST(SoundSynth, ItsMathsAgreesWithTheLibrary) {
 }
 
 TEST(SoundSynth, NoteNames) {
-  const std::pair<const char*, int> good[] = {{"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Bb3", 58},
+  const std::pair<const char*, int> good[] = {{"A4", 69}, {"C4", 60},  {"C#4", 61}, {"Bb3", 58},
                                               {"C0", 12}, {"B8", 119}, {"E5", 76}};
   for (auto [name, number] : good) EXPECT_EQ(noteNumber(name), number) << name;
   for (const char* bad : {"H4", "C", "C9", "C#", "c4", "C44", "Cx4", ""})
@@ -55,8 +55,7 @@ TEST(SoundSynth, ScoresPlaceNotesInTime) {
 TEST(SoundSynth, ScoreMistakesAreReported) {
   ScoreOptions o;
   o.beatsPerBar = 4;
-  for (const char* bad : {"C4:1 |", "C4:3 r:2 |", "C4", "C4:0", "C4:1/0", "X4:1", "C4:a",
-                          "C4:1@", "C4+:1", "C4::1"})
+  for (const char* bad : {"C4:1 |", "C4:3 r:2 |", "C4", "C4:0", "C4:1/0", "X4:1", "C4:a", "C4:1@", "C4+:1", "C4::1"})
     EXPECT_THROW(score(bad, o), std::invalid_argument) << bad;
   EXPECT_NO_THROW(score("C4:3 r:1 | D4:4 |", o));
 }

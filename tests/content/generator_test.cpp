@@ -61,8 +61,8 @@ std::set<std::string> formsOf(const HunspellDictionary& d) { return {d.forms().b
 TEST(AffixExpansion, AppliesSuffixesByConditionAndStrip) {
   const HunspellDictionary d(kAff, kDic);
   const auto forms = formsOf(d);
-  for (const char* expected : {"casa", "casas", "leão", "leões", "flor", "flores", "bonito", "bonitos", "bonita",
-                               "mostrando"})
+  for (const char* expected :
+       {"casa", "casas", "leão", "leões", "flor", "flores", "bonito", "bonitos", "bonita", "mostrando"})
     EXPECT_TRUE(forms.count(expected)) << expected;
   // Conditions hold: no "flors", "leãos", no feminine of a word ending in -ão.
   for (const char* wrong : {"flors", "leãos", "leãa", "casaes", "casaa"}) EXPECT_FALSE(forms.count(wrong)) << wrong;
@@ -107,9 +107,9 @@ TEST(AffixExpansion, SuffixFormsOfAHeadwordCarryNoPrefix) {
 }
 
 TEST(AffixExpansion, RefusesMalformedRules) {
-  EXPECT_THROW(AffixRules::parse("SFX A Y 2\nSFX A 0 s .\n"), std::runtime_error);           // short class
-  EXPECT_THROW(AffixRules::parse("FLAG long\n"), std::runtime_error);                         // unsupported flags
-  EXPECT_THROW(AffixRules::parse("SFX A Y 1\nSFX A 0 s [abc\n"), std::runtime_error);        // open set
+  EXPECT_THROW(AffixRules::parse("SFX A Y 2\nSFX A 0 s .\n"), std::runtime_error);     // short class
+  EXPECT_THROW(AffixRules::parse("FLAG long\n"), std::runtime_error);                  // unsupported flags
+  EXPECT_THROW(AffixRules::parse("SFX A Y 1\nSFX A 0 s [abc\n"), std::runtime_error);  // open set
 }
 
 // Verb classes in the Brazilian dictionary's style: lower-case flags.
@@ -155,8 +155,8 @@ TEST(AffixExpansion, ReadsAPhraseEntryWholeAndMorphologyAsNoPartOfTheWord) {
 TEST(AffixExpansion, TellsAbbreviationsFromShortWords) {
   for (const char* abbreviation : {"abr", "atm", "csi", "sta", "ftp", "km", "http", "vldl"})
     EXPECT_TRUE(looksLikeAbbreviation(abbreviation)) << abbreviation;
-  for (const char* word : {"casa", "sob", "gay", "show", "kit", "czar", "tsar", "flor", "mês", "gol", "trem", "psiu",
-                           "bíceps", "abdômen"})
+  for (const char* word :
+       {"casa", "sob", "gay", "show", "kit", "czar", "tsar", "flor", "mês", "gol", "trem", "psiu", "bíceps", "abdômen"})
     EXPECT_FALSE(looksLikeAbbreviation(word)) << word;
   // The dictionary leaves out the stem with its forms.
   const HunspellDictionary d(kAff, "2\nsta/ç\ncasa/ç\n");
@@ -198,11 +198,18 @@ TEST_F(ScowlFixture, AcceptsUpToTheSizeGivenAndStripsAccents) {
 // A tiny English-like language: the frequency list doubles as dictionary.
 LanguageInput tinyLanguage() {
   LanguageInput in;
-  in.profile = {"xx", "Test", "Test", "Words/L.txt", "Letters", "Bad/B.txt", "Rank/R.txt", u"abcdefghijklmnopqrstuvwxyz",
-             u"abcdefghijklmnopqrstuvwxyz"};
-  in.frequency = {"zebra", "stone", "tones", "stones", "notes", "stare", "honest", "note", "one", "ton",
-                  "toe",   "set",   "ten",   "net",    "nest",  "hot",   "shot",   "star", "tsar", "rat",
-                  "art",   "tar",   "arts",  "sat",    "tea",   "hat",   "ohm"};
+  in.profile = {"xx",
+                "Test",
+                "Test",
+                "Words/L.txt",
+                "Letters",
+                "Bad/B.txt",
+                "Rank/R.txt",
+                u"abcdefghijklmnopqrstuvwxyz",
+                u"abcdefghijklmnopqrstuvwxyz"};
+  in.frequency = {"zebra", "stone", "tones", "stones", "notes", "stare", "honest", "note", "one",
+                  "ton",   "toe",   "set",   "ten",    "net",   "nest",  "hot",    "shot", "star",
+                  "tsar",  "rat",   "art",   "tar",    "arts",  "sat",   "tea",    "hat",  "ohm"};
   in.acceptance = in.frequency;
   in.acceptance.insert(in.acceptance.end(), {"snot", "drat", "xyst", "heck", "darnit", "damn", "damned", "damns"});
   in.mainEligible = {"zebra", "stone", "tones", "stones", "notes", "stare", "honest", "note", "star", "arts"};
@@ -260,7 +267,8 @@ TEST(BlockList, InflectsOnlyLongEntriesAndLetsAllowedAndIdentityWordsThroughWith
   const LanguageResult r = buildLanguage(in, tinyTuning({{1, 1, 5}}));
   // hos is too short to inflect into hose; pricks goes with prick, gays with
   // gay, though the source blocks them; a hand-blocked form stays blocked.
-  EXPECT_EQ(r.inappropriate, (std::vector<std::string>{"damn", "damned", "hos", "pricked", "slur", "slurred", "slurs"}));
+  EXPECT_EQ(r.inappropriate,
+            (std::vector<std::string>{"damn", "damned", "hos", "pricked", "slur", "slurred", "slurs"}));
   EXPECT_EQ(r.counts.inappropriateNotInflected, 1u);
   EXPECT_EQ(r.counts.inappropriateAllowed, 1u);
   EXPECT_EQ(r.counts.inappropriateIdentity, 1u);
@@ -341,8 +349,8 @@ TEST(LevelChoice, PrunesTheDictionaryToWordsSomeMainWordSpells) {
 }
 
 TEST(LevelChoice, WordsAskedFollowTheLevelRanges) {
-  const std::pair<int, int> cases[] = {{1, 1},   {10, 1},  {11, 2},  {30, 2},   {31, 3},   {50, 3},  {51, 4},
-                                       {100, 4}, {101, 5}, {150, 5}, {151, 6},  {550, 13}, {551, 14}, {600, 14}};
+  const std::pair<int, int> cases[] = {{1, 1},   {10, 1},  {11, 2},  {30, 2},  {31, 3},   {50, 3},   {51, 4},
+                                       {100, 4}, {101, 5}, {150, 5}, {151, 6}, {550, 13}, {551, 14}, {600, 14}};
   for (auto [level, words] : cases) EXPECT_EQ(wordsAskedAt(level), words) << "level " << level;
   EXPECT_EQ(answersNeededAt(1), 4);
   EXPECT_EQ(answersNeededAt(600), 28);

@@ -25,8 +25,7 @@ inline std::string bundledFont(const char* file = "DejaVuSans.ttf") {
 }
 
 // A pack with the regular font and one screen per (name, json).
-inline platform::ResourcePack fontPack(
-    std::initializer_list<std::pair<std::string, std::string>> screens) {
+inline platform::ResourcePack fontPack(std::initializer_list<std::pair<std::string, std::string>> screens) {
   platform::ResourcePack pack;
   pack.put("fonts/DejaVuSans", bundledFont());
   for (const auto& [name, json] : screens) pack.put("screens/" + name, json);
@@ -34,10 +33,8 @@ inline platform::ResourcePack fontPack(
 }
 
 // A layout on a 540 x 960 canvas with a plain background and these elements.
-inline std::string screenJson(const std::string& elements,
-                              const std::string& background = "#102030") {
-  return R"({"canvas": [540, 960], "background": ")" + background + R"(", "elements": [)" +
-         elements + "]}";
+inline std::string screenJson(const std::string& elements, const std::string& background = "#102030") {
+  return R"({"canvas": [540, 960], "background": ")" + background + R"(", "elements": [)" + elements + "]}";
 }
 
 // No display is needed: the software renderer draws into memory.
@@ -61,8 +58,7 @@ inline Rgb pixel(SDL_Surface* s, int x, int y) {
 }
 
 // Pixels in [x, x + w) x [y, y + h) for which the test holds.
-inline int countPixels(SDL_Surface* s, int x, int y, int w, int h,
-                       const std::function<bool(Rgb)>& test) {
+inline int countPixels(SDL_Surface* s, int x, int y, int w, int h, const std::function<bool(Rgb)>& test) {
   int n = 0;
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i)
@@ -78,8 +74,7 @@ inline int countColour(SDL_Surface* s, int x, int y, int w, int h, Rgb colour) {
 inline std::string solidSvg(const char* fill, int width = 40, int height = 40) {
   std::string w = std::to_string(width), h = std::to_string(height);
   return R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + w + R"(" height=")" + h +
-         R"("><rect x="0" y="0" width=")" + w + R"(" height=")" + h + R"(" fill=")" + fill +
-         R"("/></svg>)";
+         R"("><rect x="0" y="0" width=")" + w + R"(" height=")" + h + R"(" fill=")" + fill + R"("/></svg>)";
 }
 #endif
 

@@ -24,16 +24,14 @@ class FrameTest : public ::testing::Test {
     pack_ = testing::fontPack({{"S", testing::screenJson(R"(
       {"name": "Sky", "kind": "image", "rect": [0, 0, 540, 960], "image": "art/red"})")}});
     pack_.put("art/red", testing::solidSvg("#FF0000", 54, 96));
-    game_ = std::make_unique<driver::Headless>(pack_, std::string(),
-                                               [](platform::ControllerRegistry&) {});
+    game_ = std::make_unique<driver::Headless>(pack_, std::string(), [](platform::ControllerRegistry&) {});
     game_->open("S");
     window_.reset(SDL_CreateWindow("frame", 0, 0, 270, 480, SDL_WINDOW_HIDDEN));
     ASSERT_TRUE(window_) << SDL_GetError();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     ASSERT_TRUE(renderer_) << SDL_GetError();
     scene_ = std::make_unique<SceneRenderer>(renderer_.get(), pack_, [](const std::string&) {});
-    frame_ = std::make_unique<Frame>(window_.get(), renderer_.get(), game_->engine(), *scene_,
-                                     input_, overlay_);
+    frame_ = std::make_unique<Frame>(window_.get(), renderer_.get(), game_->engine(), *scene_, input_, overlay_);
   }
   void TearDown() override {
     frame_.reset();

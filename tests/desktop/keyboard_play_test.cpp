@@ -119,7 +119,7 @@ TEST_F(KeyboardPlay, EscapeFindsTheWayOutOfEveryPanel) {
   struct Case {
     std::string screen;
     std::string state;
-    std::string panel;   // hidden after Escape; empty when the screen changes
+    std::string panel;  // hidden after Escape; empty when the screen changes
     std::string screenAfter;
   };
   const Case cases[] = {

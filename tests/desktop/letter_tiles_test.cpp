@@ -103,11 +103,8 @@ TEST_F(LetterTilesTest, LongWordsTakeTwoRowsAndOnlyTheLongestSmallerTiles) {
     bool fullSize;
   };
   const Case cases[] = {
-      {u"SOL", 1, true, true},
-      {u"IRMÃO", 2, false, true},
-      {u"PARTIR", 2, false, true},
-      {u"EVIDÊNCIA", 2, true, true},
-      {u"ABCDEFGHIJKL", 2, true, false},  // longer than any word the game has
+      {u"SOL", 1, true, true},       {u"IRMÃO", 2, false, true},        {u"PARTIR", 2, false, true},
+      {u"EVIDÊNCIA", 2, true, true}, {u"ABCDEFGHIJKL", 2, true, false},  // longer than any word the game has
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::u8(c.word));
@@ -132,14 +129,13 @@ TEST_F(LetterTilesTest, TheKthTileOfALetterIsUsedOnceTheInputHoldsKOfIt) {
     const char* used;
   };
   const Case cases[] = {
-      {u"IRMÃO", u"", "....."},
-      {u"IRMÃO", u"mão", "..xxx"},       // lower case against the stored upper case
-      {u"IRMÃO", u"MAO", "..x.x"},       // an unaccented A is another letter
-      {u"PARTIR", u"r", "..x..."},       // the first R first
-      {u"PARTIR", u"Rr", "..x..x"},      // then both
-      {u"PARTIR", u"rrr", "..x..x"},     // a third R has no tile
-      {u"AÇÚCAR", u"çúcar", "xxxx.x"},   // one A typed: the first A
-      {u"casa", u"CASA", "xxxx"},        // a word stored in lower case
+      {u"IRMÃO", u"", "....."},        {u"IRMÃO", u"mão", "..xxx"},  // lower case against the stored upper case
+      {u"IRMÃO", u"MAO", "..x.x"},                                   // an unaccented A is another letter
+      {u"PARTIR", u"r", "..x..."},                                   // the first R first
+      {u"PARTIR", u"Rr", "..x..x"},                                  // then both
+      {u"PARTIR", u"rrr", "..x..x"},                                 // a third R has no tile
+      {u"AÇÚCAR", u"çúcar", "xxxx.x"},                               // one A typed: the first A
+      {u"casa", u"CASA", "xxxx"},                                    // a word stored in lower case
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::u8(c.word) + " / " + platform::u8(c.typed));

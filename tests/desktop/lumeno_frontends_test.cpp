@@ -60,9 +60,8 @@ class LumenoProgram : public ::testing::Test {
   // Runs lumeno with the arguments and the given standard input; returns its exit code.
   int run(const std::string& args, const std::string& input = "") {
     std::ofstream(folder_ + "/in.txt") << input;
-    std::string command = std::string(LUMENO_EXE) + " --pack " + pack_ + " --data-dir " + folder_ +
-                          "/data " + args + " <" + folder_ + "/in.txt >" + folder_ + "/out.txt 2>" +
-                          folder_ + "/err.txt";
+    std::string command = std::string(LUMENO_EXE) + " --pack " + pack_ + " --data-dir " + folder_ + "/data " + args +
+                          " <" + folder_ + "/in.txt >" + folder_ + "/out.txt 2>" + folder_ + "/err.txt";
     int status = std::system(command.c_str());
     out_ = slurp(folder_ + "/out.txt");
     err_ = slurp(folder_ + "/err.txt");
@@ -70,14 +69,12 @@ class LumenoProgram : public ::testing::Test {
   }
   // The same through a pipe that stays open `idle` seconds of wall time
   // between the two parts of the input, as a player who stops to think.
-  int runPiped(const std::string& args, const std::string& before, double idle,
-               const std::string& after) {
+  int runPiped(const std::string& args, const std::string& before, double idle, const std::string& after) {
     std::ofstream(folder_ + "/before.txt") << before;
     std::ofstream(folder_ + "/after.txt") << after;
-    std::string command = "(cat " + folder_ + "/before.txt; sleep " + std::to_string(idle) +
-                          "; cat " + folder_ + "/after.txt) | " + std::string(LUMENO_EXE) +
-                          " --pack " + pack_ + " --data-dir " + folder_ + "/data " + args + " >" +
-                          folder_ + "/out.txt 2>" + folder_ + "/err.txt";
+    std::string command = "(cat " + folder_ + "/before.txt; sleep " + std::to_string(idle) + "; cat " + folder_ +
+                          "/after.txt) | " + std::string(LUMENO_EXE) + " --pack " + pack_ + " --data-dir " + folder_ +
+                          "/data " + args + " >" + folder_ + "/out.txt 2>" + folder_ + "/err.txt";
     int status = std::system(command.c_str());
     out_ = slurp(folder_ + "/out.txt");
     err_ = slurp(folder_ + "/err.txt");
@@ -106,8 +103,7 @@ TEST_F(LumenoProgram, ScreenshotWritesThePictureAtTheAskedSize) {
   EXPECT_EQ(pixel(s, 135, 400), (Rgb{0x10, 0x20, 0x30}));  // the popup stays hidden
   SDL_FreeSurface(s);
 
-  ASSERT_EQ(run("--screenshot " + png + " --screen Shot --size 270x480 --panel PopupBody"), 0)
-      << err_;
+  ASSERT_EQ(run("--screenshot " + png + " --screen Shot --size 270x480 --panel PopupBody"), 0) << err_;
   raw = IMG_Load(png.c_str());
   ASSERT_NE(raw, nullptr);
   s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -202,9 +198,7 @@ TEST_F(LumenoProgram, ScreenshotsOfTheGameTakeLevelThemeAndPanelThroughTheGamesO
 
 TEST_F(LumenoProgram, TextModePlaysFromStandardInput) {
   ASSERT_EQ(run("--text", "maçã\n7\n/wait 0.5\n/quit\nnever read\n"), 0) << err_;
-  EXPECT_NE(out_.find("== " + firstScreen() + " ==\nBem-vindo\n[1] Ok\n> Word: \n"),
-            std::string::npos)
-      << out_;
+  EXPECT_NE(out_.find("== " + firstScreen() + " ==\nBem-vindo\n[1] Ok\n> Word: \n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("> Word: maçã\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("no button 7 on this screen"), std::string::npos) << out_;
 }
@@ -214,7 +208,6 @@ TEST_F(LumenoProgram, TextModeEndsAtTheEndOfInput) {
   EXPECT_EQ(run("--text", ""), 0) << err_;
   EXPECT_NE(out_.find("[1] Ok"), std::string::npos) << out_;
 }
-
 
 // The first game on a data folder holds it; a second exits 1 with one line
 // naming the folder, lumeno-save may show but not write, and a first game
@@ -325,8 +318,7 @@ constexpr const char* kToTheLevel = "/wait 4\n1\n1\n";
 
 TEST_F(LumenoProgram, TextModeStaysQuietWhileOnlyTheClockRuns) {
   pack_ = LUMENO_PACK_FILE;
-  ASSERT_EQ(runPiped("--text", kToTheLevel, 1.5, "/wait 3\n/time\n/wait 30\n/wait 20\n/quit\n"), 0)
-      << err_;
+  ASSERT_EQ(runPiped("--text", kToTheLevel, 1.5, "/wait 3\n/time\n/wait 30\n/wait 20\n/quit\n"), 0) << err_;
   // Printed once, when it opened: a second and a half of wall time and the
   // waits changed nothing but the clock.
   EXPECT_EQ(count(out_, "== Portugues =="), 1u) << out_;
@@ -345,11 +337,11 @@ TEST_F(LumenoProgram, TextModeStaysQuietWhileOnlyTheClockRuns) {
     said.push_back(clockSeconds(line));
   }
   ASSERT_EQ(said.size(), 3u) << after;
-  EXPECT_GT(said[0], 30);            // /time, about 0:55
+  EXPECT_GT(said[0], 30);  // /time, about 0:55
   EXPECT_LE(said[0], 57);
-  EXPECT_LE(said[1], 30);            // the /wait that crossed 30 seconds left
+  EXPECT_LE(said[1], 30);  // the /wait that crossed 30 seconds left
   EXPECT_GT(said[1], 10);
-  EXPECT_LE(said[2], 10);            // and the one that crossed 10
+  EXPECT_LE(said[2], 10);  // and the one that crossed 10
   EXPECT_EQ(err_, "");
 }
 

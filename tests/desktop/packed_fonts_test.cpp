@@ -42,8 +42,7 @@ class PackedFonts : public ::testing::Test {
   TTF_Font* open(const char* name, int pixels = 32) {
     auto bytes = pack_.find(name);
     if (!bytes) return nullptr;
-    TTF_Font* f =
-        TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixels);
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixels);
     if (f) fonts_.push_back(f);
     return f;
   }
@@ -82,8 +81,7 @@ TEST_F(PackedFonts, HaveEveryCharacterOfTheGamesTextsAndWords) {
     TTF_Font* font = open(name);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     for (char32_t c : used)
-      EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << "U+" << std::hex << std::uppercase
-                                                  << static_cast<unsigned>(c);
+      EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c);
   }
 }
 
@@ -96,8 +94,7 @@ TEST_F(PackedFonts, ACharacterOutsideThemDrawsTheMissingGlyphBox) {
     for (const char* typed : {"Ж", "你", "\xF0\x9F\x98\x80"}) {
       SCOPED_TRACE(typed);
       std::u16string units = platform::utf8ToUtf16Lossy(typed);
-      char32_t cp = units.size() == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00)
-                                      : units[0];
+      char32_t cp = units.size() == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
       ASSERT_FALSE(TTF_GlyphIsProvided32(font, cp)) << "not outside the font: pick another";
       desktop::TextLines lines = desktop::breakLines(font, typed, 0);
       desktop::SdlPtr<SDL_Surface> drawn =
@@ -106,8 +103,7 @@ TEST_F(PackedFonts, ACharacterOutsideThemDrawsTheMissingGlyphBox) {
       ASSERT_EQ(drawn->format->BytesPerPixel, 4);
       int inked = 0;
       for (int y = 0; y < drawn->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) +
-                                                    y * drawn->pitch);
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
         for (int x = 0; x < drawn->w; ++x) {
           Uint8 r, g, b, a;
           SDL_GetRGBA(row[x], drawn->format, &r, &g, &b, &a);

@@ -23,9 +23,8 @@ TEST(FitCanvas, KeepsAspectAndCentres) {
     float scale, offsetX, offsetY;
   };
   const Case cases[] = {
-      {540, 960, 1.0f, 0, 0},           {1080, 1920, 2.0f, 0, 0},
-      {1920, 1080, 1.125f, 656.25f, 0},  // wide: bars at the sides
-      {540, 1200, 1.0f, 0, 120},         // tall: bars above and below
+      {540, 960, 1.0f, 0, 0},    {1080, 1920, 2.0f, 0, 0}, {1920, 1080, 1.125f, 656.25f, 0},  // wide: bars at the sides
+      {540, 1200, 1.0f, 0, 120},  // tall: bars above and below
       {270, 960, 0.5f, 0, 240},
   };
   for (const Case& c : cases) {
@@ -90,8 +89,7 @@ TEST(SvgSize, ReadsTheDocumentsOwnSize) {
   };
   const Case cases[] = {
       {R"(<svg width="24" height="12"></svg>)", true, 24, 12},
-      {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="24px" height='30px'/>)",
-       true, 24, 30},
+      {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="24px" height='30px'/>)", true, 24, 30},
       {R"(<svg viewBox="0 0 100 50"></svg>)", true, 100, 50},
       {R"(<svg width="100%" height="100%" viewBox="0,0,8,4"></svg>)", true, 8, 4},
       {R"(<svg width="10em" height="3"></svg>)", false, 0, 0},
@@ -119,8 +117,7 @@ TEST(SvgSize, RewritesOnlyTheRootSize) {
   EXPECT_FLOAT_EQ(h, 48);
   // The drawing keeps its own coordinates through a viewBox of the old size.
   EXPECT_NE(sized.find(R"(viewBox="0 0 24.000000 12.000000")"), std::string::npos) << sized;
-  EXPECT_NE(sized.find(R"(<rect width="24" height="12" stroke-width="2"/>)"), std::string::npos)
-      << sized;
+  EXPECT_NE(sized.find(R"(<rect width="24" height="12" stroke-width="2"/>)"), std::string::npos) << sized;
   EXPECT_EQ(sized.find(R"(width="24" height="12">)"), std::string::npos) << sized;
 
   std::string boxed = svgWithSize(R"(<svg viewBox="0 0 5 5"/>)", 50, 50);

@@ -31,16 +31,14 @@ class SceneRender : public ::testing::Test {
 
   // Opens the screen in a driver with no controllers and draws it at w x h.
   // The fixture keeps the pack, which the driver and the renderer read from.
-  SDL_Surface* render(platform::ResourcePack pack, const std::string& screen, int w = 540,
-                      int h = 960, const DrawState& state = {}) {
+  SDL_Surface* render(platform::ResourcePack pack, const std::string& screen, int w = 540, int h = 960,
+                      const DrawState& state = {}) {
     canvas_.reset();
     game_.reset();
     pack_ = std::move(pack);
-    game_ = std::make_unique<driver::Headless>(pack_, std::string(),
-                                               [](platform::ControllerRegistry&) {});
+    game_ = std::make_unique<driver::Headless>(pack_, std::string(), [](platform::ControllerRegistry&) {});
     game_->open(screen);
-    canvas_ = std::make_unique<Offscreen>(
-        pack_, w, h, [this](const std::string& line) { log_.push_back(line); });
+    canvas_ = std::make_unique<Offscreen>(pack_, w, h, [this](const std::string& line) { log_.push_back(line); });
     return canvas_->draw(game_->engine(), state);
   }
 
@@ -140,18 +138,18 @@ TEST_F(SceneRender, RoundedShapesFillEvenlyWithoutSeams) {
       {"#FF0000", 37, kRed},
       {"#FF000080", 37, Rgb{136, 16, 24}},  // half red over the background
       {"#0000FF80", 0, Rgb{8, 16, 152}},
-      {"#FFFFFFFF", 100, Rgb{255, 255, 255}},    // the radius is capped at half the side
+      {"#FFFFFFFF", 100, Rgb{255, 255, 255}},  // the radius is capped at half the side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.colour) + " radius " + std::to_string(c.radius));
-    auto pack = fontPack({{"S", screenJson(R"({"name": "Card", "kind": "panel", "rect": [101, 203, 201, 151], )"
-                                           R"("background": ")" + std::string(c.colour) +
-                                           R"(", "radius": )" + std::to_string(c.radius) + "}")}});
+    auto pack =
+        fontPack({{"S", screenJson(R"({"name": "Card", "kind": "panel", "rect": [101, 203, 201, 151], )"
+                                   R"("background": ")" +
+                                   std::string(c.colour) + R"(", "radius": )" + std::to_string(c.radius) + "}")}});
     SDL_Surface* s = render(pack, "S");
     const int r = std::min(c.radius, 75);
     auto near = [&](Rgb p) {
-      return std::abs(p.r - c.body.r) <= 3 && std::abs(p.g - c.body.g) <= 3 &&
-             std::abs(p.b - c.body.b) <= 3;
+      return std::abs(p.r - c.body.r) <= 3 && std::abs(p.g - c.body.g) <= 3 && std::abs(p.b - c.body.b) <= 3;
     };
     // The cross between the corners: every pixel the body colour.
     EXPECT_EQ(countPixels(s, 101 + r, 203, 201 - 2 * r, 151, near), (201 - 2 * r) * 151);
@@ -208,15 +206,13 @@ TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
     bool fromLeft;
   };
   const Case cases[] = {
-      {"[100, 100, 300, 60]", 0.5f, true},  {"[100, 100, 300, 60]", 0.25f, true},
-      {"[200, 100, 60, 300]", 0.5f, false}, {"[200, 100, 60, 300]", 1.0f, false},
-      {"[200, 100, 60, 300]", 0.0f, false},
+      {"[100, 100, 300, 60]", 0.5f, true},  {"[100, 100, 300, 60]", 0.25f, true}, {"[200, 100, 60, 300]", 0.5f, false},
+      {"[200, 100, 60, 300]", 1.0f, false}, {"[200, 100, 60, 300]", 0.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rect) + " fill " + std::to_string(c.fill));
-    auto pack = fontPack(
-        {{"S", screenJson(std::string(R"({"name": "Gauge", "kind": "image", "rect": )") + c.rect +
-                          R"(, "image": "art/red", "fill": )" + std::to_string(c.fill) + "}")}});
+    auto pack = fontPack({{"S", screenJson(std::string(R"({"name": "Gauge", "kind": "image", "rect": )") + c.rect +
+                                           R"(, "image": "art/red", "fill": )" + std::to_string(c.fill) + "}")}});
     pack.put("art/red", testing::solidSvg("#FF0000"));
     SDL_Surface* s = render(pack, "S");
     auto& e = game_->element("Gauge");
@@ -247,8 +243,8 @@ TEST_F(SceneRender, ArtStretchedWhileTheOutputChangesSizeIsRedoneOnceItHolds) {
 
   // A window being resized: the output changes size, then holds it.
   SDL_Renderer* renderer = canvas_->renderer();
-  SdlPtr<SDL_Texture> smaller(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_TARGET, 270, 480));
+  SdlPtr<SDL_Texture> smaller(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 270, 480));
   ASSERT_TRUE(smaller) << SDL_GetError();
   ASSERT_EQ(SDL_SetRenderTarget(renderer, smaller.get()), 0) << SDL_GetError();
   std::vector<bool> provisional;
@@ -326,12 +322,8 @@ TEST_F(SceneRender, ButtonFeedbackAndFocusRing) {
     {"name": "Go", "kind": "button", "rect": [170, 430, 200, 100], "background": "#808080"})")}});
   render(pack, "S");
   platform::Element& go = game_->element("Go");
-  auto centre = [&](const DrawState& st) {
-    return pixel(canvas_->draw(game_->engine(), st), 190, 440);
-  };
-  auto edge = [&](const DrawState& st) {
-    return pixel(canvas_->draw(game_->engine(), st), 168, 480);
-  };
+  auto centre = [&](const DrawState& st) { return pixel(canvas_->draw(game_->engine(), st), 190, 440); };
+  auto edge = [&](const DrawState& st) { return pixel(canvas_->draw(game_->engine(), st), 168, 480); };
 
   Rgb plain = centre({});
   Rgb hovered = centre({.hovered = &go});
@@ -455,8 +447,7 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
   // Every changed pixel lies on a tile (or the pixel its edge ends in), and every tile changed.
   auto onTile = [&](int x, int y) {
     for (const LetterTile& t : tiles.tiles)
-      if (x >= t.rect.x - 1 && x < t.rect.x + t.rect.w + 1 && y >= t.rect.y - 1 &&
-          y < t.rect.y + t.rect.h + 1)
+      if (x >= t.rect.x - 1 && x < t.rect.x + t.rect.w + 1 && y >= t.rect.y - 1 && y < t.rect.y + t.rect.h + 1)
         return true;
     return false;
   };

@@ -36,23 +36,19 @@ struct Scene {
   std::string state;  // what is open, see statesOf()
 
   std::string label() const {
-    return screen + "/" + (language == kPortuguese ? "pt" : "en") + "/" + (day ? "day" : "night") +
-           "/" + state;
+    return screen + "/" + (language == kPortuguese ? "pt" : "en") + "/" + (day ? "day" : "night") + "/" + state;
   }
 };
 
-inline bool levelScreen(const std::string& screen) {
-  return screen == "Portugues" || screen == "English";
-}
+inline bool levelScreen(const std::string& screen) { return screen == "Portugues" || screen == "English"; }
 
 // The panels and moments of each screen.
 inline std::vector<std::string> statesOf(const std::string& screen) {
   if (levelScreen(screen))
-    return {"first-level", "long-texts", "Certo",    "Errado",       "InadequadoText",
-            "JaFoi",       "Aguarde",    "rare-quest", "rules",      "settings",
-            "music-off",   "rate-us",    "quest",    "quest-done",   "next-level",
-            "skipped",     "coming-soon", "loss-message", "loss",   "no-connection", "no-ads",
-            "loss-no-ads"};
+    return {"first-level", "long-texts",    "Certo",      "Errado",     "InadequadoText", "JaFoi",
+            "Aguarde",     "rare-quest",    "rules",      "settings",   "music-off",      "rate-us",
+            "quest",       "quest-done",    "next-level", "skipped",    "coming-soon",    "loss-message",
+            "loss",        "no-connection", "no-ads",     "loss-no-ads"};
   if (screen == "EscolhaOIdioma") return {"opening", "debug"};
   if (screen == "freeLuck") return {"filling", "ok", "free-spin"};
   if (screen == "luck") {
@@ -65,8 +61,8 @@ inline std::vector<std::string> statesOf(const std::string& screen) {
 }
 
 inline const std::vector<std::string>& allScreens() {
-  static const std::vector<std::string> screens = {
-      "Splash", "EscolhaOIdioma", "nome", "name", "Portugues", "English", "freeLuck", "luck", "Shop"};
+  static const std::vector<std::string> screens = {"Splash",  "EscolhaOIdioma", "nome", "name", "Portugues",
+                                                   "English", "freeLuck",       "luck", "Shop"};
   return screens;
 }
 
@@ -165,8 +161,7 @@ class SceneStage {
       h.type("Entrada", h.text("TextWordActive"));
       reveal("ButtonPular");  // shown 90 seconds into a level
     }
-    if (st == "Certo" || st == "Errado" || st == "InadequadoText" || st == "JaFoi" || st == "Aguarde")
-      reveal(st);
+    if (st == "Certo" || st == "Errado" || st == "InadequadoText" || st == "JaFoi" || st == "Aguarde") reveal(st);
     if (st == "rare-quest") {
       platform::Element& line = h.element("RareQuest.TextState");
       line.text = (pt ? state::Portuguese::rareQuestGoal : state::English::rareQuestGoal) + std::u16string(u"9/10");

@@ -31,9 +31,7 @@ double channel(std::uint8_t c) {
   return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
 }
 
-double luminance(Rgb c) {
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
+double luminance(Rgb c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
 
 double contrast(Rgb a, Rgb b) {
   double la = luminance(a), lb = luminance(b);
@@ -62,8 +60,7 @@ std::vector<Rgb> pixelsIn(SDL_Surface* s, const SDL_FRect& box) {
 Rgb median(std::vector<Rgb> pixels) {
   if (pixels.empty()) return {};
   auto mid = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2);
-  std::nth_element(pixels.begin(), mid, pixels.end(),
-                   [](Rgb a, Rgb b) { return luminance(a) < luminance(b); });
+  std::nth_element(pixels.begin(), mid, pixels.end(), [](Rgb a, Rgb b) { return luminance(a) < luminance(b); });
   return *mid;
 }
 
@@ -106,8 +103,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
     std::vector<Element*> order = drawOrder(roots);
     for (Element* e : order) {
       if (e->text.empty() || e->color.a == 0) continue;
-      if (e->kind() != ElementKind::Label && e->kind() != ElementKind::Button &&
-          e->kind() != ElementKind::TextInput)
+      if (e->kind() != ElementKind::Label && e->kind() != ElementKind::Button && e->kind() != ElementKind::TextInput)
         continue;
       desktop::TextPlacement p = canvas.scene().placeText(*e);
       SDL_FRect box = clipTo(p.box, p.rect);
@@ -119,9 +115,8 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
       Rgb ink = over(e->color, under);
       double ratio = contrast(ink, under);
       ++checked;
-      EXPECT_GE(ratio, kMinimumContrast)
-          << e->name() << " \"" << platform::u8(e->text) << "\": " << hex(ink) << " on "
-          << hex(under) << " is " << ratio << ":1";
+      EXPECT_GE(ratio, kMinimumContrast) << e->name() << " \"" << platform::u8(e->text) << "\": " << hex(ink) << " on "
+                                         << hex(under) << " is " << ratio << ":1";
     }
 
     // The tiles' own colours: the ink is where the drawing with text differs most.
@@ -140,8 +135,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
         if (contrast(inked[i], plain[i]) > contrast(ink, face)) ink = inked[i];
       ++checked;
       EXPECT_GE(contrast(ink, face), kMinimumContrast)
-          << "tile \"" << platform::u8(desktop::tileCaption(t)) << "\": " << hex(ink) << " on "
-          << hex(face);
+          << "tile \"" << platform::u8(desktop::tileCaption(t)) << "\": " << hex(ink) << " on " << hex(face);
     }
   }
   EXPECT_GT(checked, 1000);  // the walk reached the texts

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kCanvasWidth = 540;
 constexpr float kCanvasHeight = 960;
-constexpr float kBannerTop = 900;  // the banner strip takes the bottom 60 units
+constexpr float kBannerTop = 900;    // the banner strip takes the bottom 60 units
 constexpr float kCaptionMargin = 8;  // canvas units between a caption and its button's sides
 
 std::string describe(const Rect& r) {
@@ -55,8 +55,7 @@ TEST_F(ScreenLayout, NothingOverlapsOnItsLayerAndNothingHidesUnderTheBanner) {
       for (std::size_t j = i + 1; j < texts.size(); ++j) {
         const Element& b = *texts[j];
         if (isAncestor(a, b) || !overlaps(a.rect, b.rect) || onLayerAbove(a, b)) continue;
-        ADD_FAILURE() << a.name() << " " << describe(a.rect) << " overlaps " << b.name() << " "
-                      << describe(b.rect);
+        ADD_FAILURE() << a.name() << " " << describe(a.rect) << " overlaps " << b.name() << " " << describe(b.rect);
       }
     }
 
@@ -74,8 +73,8 @@ TEST_F(ScreenLayout, NothingOverlapsOnItsLayerAndNothingHidesUnderTheBanner) {
       }
       if (hidden) continue;
       for (const Element* p : over)
-        ADD_FAILURE() << e->name() << " " << describe(e->rect) << " is partly under " << p->name()
-                      << " " << describe(p->rect);
+        ADD_FAILURE() << e->name() << " " << describe(e->rect) << " is partly under " << p->name() << " "
+                      << describe(p->rect);
     }
 
     // The tiles show only while nothing is drawn over the band they take,
@@ -85,8 +84,8 @@ TEST_F(ScreenLayout, NothingOverlapsOnItsLayerAndNothingHidesUnderTheBanner) {
       EXPECT_LE(tile.rect.x + tile.rect.w, kCanvasWidth);
       for (const Element* e : texts)
         if (e != tiles.input && overlaps(tile.rect, e->rect))
-          ADD_FAILURE() << "a letter tile " << describe(tile.rect) << " overlaps " << e->name()
-                        << " " << describe(e->rect);
+          ADD_FAILURE() << "a letter tile " << describe(tile.rect) << " overlaps " << e->name() << " "
+                        << describe(e->rect);
     }
   }
 }
@@ -109,8 +108,8 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
         desktop::TextPlacement p = canvas.scene().placeText(*e);
         ASSERT_FALSE(p.lines.lines.empty()) << e->name() << ": no font";
         std::string text = platform::u8(e->text);
-        EXPECT_FALSE(p.lines.splitWord) << e->name() << ": a word of \"" << text
-                                        << "\" is wider than " << p.wrap << " px";
+        EXPECT_FALSE(p.lines.splitWord) << e->name() << ": a word of \"" << text << "\" is wider than " << p.wrap
+                                        << " px";
         EXPECT_LE(p.lines.width, p.wrap) << e->name() << ": \"" << text << "\"";
         // A caption keeps clear of its button's rounded edges.
         if (e->kind() == ElementKind::Button && e->background.a > 0) {
@@ -120,8 +119,8 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
               << " units to its button's sides";
         }
         EXPECT_LE(static_cast<float>(p.lines.height), std::ceil(p.rect.h))
-            << e->name() << ": \"" << text << "\" takes " << p.lines.lines.size() << " lines, "
-            << p.lines.height << " px, in " << p.rect.h << " px at font size " << e->fontSize;
+            << e->name() << ": \"" << text << "\" takes " << p.lines.lines.size() << " lines, " << p.lines.height
+            << " px, in " << p.rect.h << " px at font size " << e->fontSize;
       }
       // The tiles' captions, in the bold font the renderer gives them.
       const float scale = canvas.scene().viewport().scale;
@@ -177,8 +176,7 @@ TEST_F(ScreenLayout, TilesAndToolbarButtonsAreThumbSizedOnASmallPhone) {
       stage.h.element("TextWordActive").text = word;
       desktop::LetterTiles tiles = desktop::letterTiles(stage.h.engine().drawRoots(), kCanvasWidth);
       ASSERT_EQ(tiles.tiles.size(), std::u16string_view(word).size() + 3);
-      for (const desktop::LetterTile& tile : tiles.tiles)
-        check(tile.rect, platform::u8(desktop::tileCaption(tile)));
+      for (const desktop::LetterTile& tile : tiles.tiles) check(tile.rect, platform::u8(desktop::tileCaption(tile)));
     }
   }
 }

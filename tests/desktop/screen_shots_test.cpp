@@ -115,8 +115,7 @@ TEST_F(ScreenShots, TheMainWordAndItsTilesShowAndNightIsDark) {
       // One tile per letter of the word and the three controls, each with its caption.
       ASSERT_TRUE(tiles_.shown());
       EXPECT_EQ(tiles_.tiles.size(), word.text.size() + 3);
-      for (const desktop::LetterTile& tile : tiles_.tiles)
-        EXPECT_GT(differing(full, bare.get(), tile.rect), 20);
+      for (const desktop::LetterTile& tile : tiles_.tiles) EXPECT_GT(differing(full, bare.get(), tile.rect), 20);
       luma[day ? 0 : 1] = meanLuma(full, 0, 960);
     }
     EXPECT_LT(luma[1], 0.6 * luma[0]);
@@ -124,9 +123,9 @@ TEST_F(ScreenShots, TheMainWordAndItsTilesShowAndNightIsDark) {
 }
 
 TEST_F(ScreenShots, AClosedPanelLeavesNoTrace) {
-  const char* panels[] = {"ImageRegras", "ButtonEnableEngrenagem", "ImageRateUs", "ImageFundoQuest",
-                          "ImgNextLevel", "ImageEmBreve", "chamaPerdeu", "imageTextPerdeu",
-                          "ImageNotConnection", "imageNotAds"};
+  const char* panels[] = {
+      "ImageRegras", "ButtonEnableEngrenagem", "ImageRateUs",        "ImageFundoQuest", "ImgNextLevel", "ImageEmBreve",
+      "chamaPerdeu", "imageTextPerdeu",        "ImageNotConnection", "imageNotAds"};
   for (bool day : {true, false}) {
     SCOPED_TRACE(day ? "day" : "night");
     SceneStage stage;

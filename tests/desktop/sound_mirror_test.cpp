@@ -38,8 +38,7 @@ std::string wav(int seconds) {
   u16(16);
   out += "data";
   u32(dataBytes);
-  for (std::uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<std::uint16_t>((i / 50) % 2 ? 300 : -300));
+  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 300 : -300));
   return out;
 }
 
@@ -56,8 +55,7 @@ class SoundMirrorTest : public ::testing::Test {
     )"));
     pack_.put("screens/B", screenJson(R"({"name": "Quiet", "kind": "label"})"));
     game_.open("A");
-    mirror_ =
-        std::make_unique<SoundMirror>(pack_, [this](const std::string& l) { log_.push_back(l); });
+    mirror_ = std::make_unique<SoundMirror>(pack_, [this](const std::string& l) { log_.push_back(l); });
     ASSERT_TRUE(mirror_->open()) << "the dummy audio device did not open";
   }
   void TearDown() override { mirror_.reset(); }

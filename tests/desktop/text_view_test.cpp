@@ -158,8 +158,7 @@ TEST(TextView, ReadsTheClockAsOneTokenOnALineOfItsOwn) {
   game.open("Board");
   game.element("Panel").setActive(false);
   TextView view = formatView(game.screenName(), game.engine().drawRoots());
-  EXPECT_EQ(view.text.substr(0, view.text.find("[")),
-            "== Board ==\nnivel:1\n0:58\nx0\nsee-through\n");
+  EXPECT_EQ(view.text.substr(0, view.text.find("[")), "== Board ==\nnivel:1\n0:58\nx0\nsee-through\n");
   EXPECT_EQ(view.clock, "0:58");
 
   // The clock alone leaves the steady part as it was; anything else changes it.
@@ -192,8 +191,7 @@ TEST(TextView, ListsOnlyReachableButtonsAndKeepsTheirNumbers) {
   // Closed: the board's buttons get new numbers, and 1 presses nothing.
   game.element("Panel").setActive(false);
   TextView open = view();
-  EXPECT_NE(open.text.find("[2] OK\n[3] Regras\n[4] Loja\n> Word: \n"), std::string::npos)
-      << open.text;
+  EXPECT_NE(open.text.find("[2] OK\n[3] Regras\n[4] Loja\n> Word: \n"), std::string::npos) << open.text;
   EXPECT_EQ(open.button(1), nullptr);
   ASSERT_NE(open.button(3), nullptr);
   EXPECT_EQ(open.button(3)->name(), "Rules");
@@ -211,10 +209,9 @@ TEST(TextView, ListsOnlyReachableButtonsAndKeepsTheirNumbers) {
 }
 
 TEST(TextView, ClockSeconds) {
-  const std::pair<const char*, int> cases[] = {
-      {"0:58", 58}, {"1:05", 65}, {"0:60", 60}, {"0:2", 2}, {"2:0", 120},
-      {"0:", -1},   {":30", -1},  {"-1:59", -1}, {"x0", -1}, {"", -1}, {"1:2:3", -1},
-      {"123456:1", -1}};
+  const std::pair<const char*, int> cases[] = {{"0:58", 58}, {"1:05", 65}, {"0:60", 60},  {"0:2", 2},
+                                               {"2:0", 120}, {"0:", -1},   {":30", -1},   {"-1:59", -1},
+                                               {"x0", -1},   {"", -1},     {"1:2:3", -1}, {"123456:1", -1}};
   for (const auto& [token, seconds] : cases) EXPECT_EQ(clockSeconds(token), seconds) << token;
 }
 

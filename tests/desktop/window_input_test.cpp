@@ -459,7 +459,7 @@ TEST_F(WindowTilesTest, WhatAPanelCoversTakesNoKeysAndEscapeClosesABackdrop) {
     seen.push_back(input_.focused());
   }
   EXPECT_EQ(seen, (std::vector<platform::Element*>{&game_.element("Settings"), &game_.element("Music"),
-                                                    &game_.element("Privacy")}));
+                                                   &game_.element("Privacy")}));
   key(SDLK_TAB);
   EXPECT_EQ(input_.focused(), &game_.element("Settings"));
   key(SDLK_ESCAPE);  // no button named as a way out: the backdrop closes itself
@@ -518,7 +518,8 @@ TEST(SceneQueries, OutsideButtonAndBackdropColour) {
      "visible": false, "children": [
       {"name": "Music", "kind": "button", "rect": [90, 300, 360, 60]}]},
     {"name": "Ad", "kind": "button", "rect": [0, 0, 540, 120], "visible": false}
-  )", "#102030"));
+  )",
+                                        "#102030"));
   driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
   game.open("Panels");
   Roots roots = game.engine().drawRoots();

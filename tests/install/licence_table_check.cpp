@@ -61,9 +61,7 @@ std::vector<Row> parseTable(const std::string& readme) {
   return rows;
 }
 
-bool matches(const std::string& glob, const std::string& path) {
-  return fnmatch(glob.c_str(), path.c_str(), 0) == 0;
-}
+bool matches(const std::string& glob, const std::string& path) { return fnmatch(glob.c_str(), path.c_str(), 0) == 0; }
 
 // The pack entries no pack row names. Pack names drop the file's extension.
 std::vector<std::string> unnamedEntries(const std::vector<Row>& rows, const std::vector<std::string>& names) {
@@ -115,8 +113,9 @@ class InstalledTree : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("lumeno-licences-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     // Paths of our own build, quoted: nothing here comes from outside.
-    const std::string command = "DESTDIR='" + root_.string() + "' '" LUMENO_CMAKE "' --install '" LUMENO_BINARY_DIR
-                                "' --prefix /usr >'" + root_.string() + ".log' 2>&1";
+    const std::string command = "DESTDIR='" + root_.string() +
+                                "' '" LUMENO_CMAKE "' --install '" LUMENO_BINARY_DIR "' --prefix /usr >'" +
+                                root_.string() + ".log' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readText(root_.string() + ".log");
     usr_ = root_ / "usr";
   }
@@ -170,8 +169,7 @@ TEST_F(InstalledTree, LicenceNamesAgreeAcrossMetainfoCopyrightAndWebPage) {
   std::smatch found;
   ASSERT_TRUE(std::regex_search(metainfo, found, std::regex("<project_license>([^<]+)</project_license>")));
   const std::set<std::string> project = spdxIds(found[1]);
-  EXPECT_TRUE(project.count("MIT") && project.count("CC-BY-4.0") && project.count("LGPL-3.0-only"))
-      << found[1];
+  EXPECT_TRUE(project.count("MIT") && project.count("CC-BY-4.0") && project.count("LGPL-3.0-only")) << found[1];
 
   // The copyright file: every licence a Files stanza uses has its own
   // paragraph, and together they are the project's licence.

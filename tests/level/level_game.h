@@ -35,10 +35,8 @@ class LevelGame : public testing::GameFixture {
   void enter(int language = kPortuguese, bool day = true, const Setup& setup = {}) {
     h.press(language == kPortuguese ? "Portuguese" : "English");
     if (setup) setup(data());
-    if (language == kPortuguese)
-      h.press(day ? "buttonDia" : "buttonNoite");
-    else
-      h.press(day ? "buttonDay" : "buttonNight");
+    if (language == kPortuguese) h.press(day ? "buttonDia" : "buttonNoite");
+    else h.press(day ? "buttonDay" : "buttonNight");
     const char* screen = language == kPortuguese ? "Portugues" : "English";
     if (h.screenName() != screen) throw std::logic_error("not on the level screen: " + h.screenName());
   }

@@ -146,7 +146,8 @@ TEST(LevelTimer, LossShowsTheMessageThenThePanelWithTheThemeBackdropsAndALoadedI
     EXPECT_TRUE(g.h.visible("imageTextPerdeu"));
     EXPECT_EQ(g.h.visible("ImagePerdeu1"), day);
     EXPECT_EQ(g.h.visible("ImagePerdeu2"), !day);
-    for (const char* hidden : {"chamaPerdeu", "ImagePerdeuF1", "ImagePerdeuF2"}) EXPECT_FALSE(g.h.visible(hidden)) << hidden;
+    for (const char* hidden : {"chamaPerdeu", "ImagePerdeuF1", "ImagePerdeuF2"})
+      EXPECT_FALSE(g.h.visible(hidden)) << hidden;
     EXPECT_FALSE(g.ads().showing);
 
     g.h.advance(2.3);

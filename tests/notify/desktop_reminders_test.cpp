@@ -114,11 +114,8 @@ TEST(DesktopReminders, OnlyADueReminderIsShownAndThenRemoved) {
   };
   const LocalDateTime fire{2026, 1, 6, 4, 30, 0};
   const Case cases[] = {
-      {{2026, 1, 5, 20, 30, 0}, false},
-      {{2026, 1, 6, 4, 29, 59}, false},
-      {{2026, 1, 6, 4, 30, 0}, true},
-      {{2026, 1, 6, 4, 31, 0}, true},
-      {{2027, 1, 1, 0, 0, 0}, true},
+      {{2026, 1, 5, 20, 30, 0}, false}, {{2026, 1, 6, 4, 29, 59}, false}, {{2026, 1, 6, 4, 30, 0}, true},
+      {{2026, 1, 6, 4, 31, 0}, true},   {{2027, 1, 1, 0, 0, 0}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::formatMinute(c.now) + ":" + std::to_string(c.now.second));
@@ -143,9 +140,8 @@ TEST(DesktopReminders, AReminderThatCannotBeShownStaysForTheNextRun) {
   Folder dir;
   DesktopNotifications(dir.path, nullptr, {}).send(reminderAt({2026, 1, 5, 20, 0, 0}));
   const LocalDateTime now{2026, 1, 5, 21, 0, 0};
-  auto refused = desktop::deliverDueReminders(dir.path, now, [](const PendingReminder&, const std::string&) {
-    return std::string("no server");
-  });
+  auto refused = desktop::deliverDueReminders(
+      dir.path, now, [](const PendingReminder&, const std::string&) { return std::string("no server"); });
   EXPECT_EQ(refused.shown, 0);
   EXPECT_NE(refused.problem.find("no server"), std::string::npos);
   int calls = 0;
@@ -182,18 +178,19 @@ TEST(DesktopReminders, AnInterruptedDeliveryPutsItsReminderBack) {
   Folder dir;
   const auto reminder = reminderAt({2026, 1, 5, 20, 0, 0});
   const std::string claimed = dir.file(std::string(desktop::kReminderFile) + ".delivering");
-  ASSERT_EQ(platform::writeFileAtomic(claimed, [&] {
-              std::string t = desktop::encodeReminder({reminder, 3});
-              return std::vector<std::uint8_t>(t.begin(), t.end());
-            }()),
+  ASSERT_EQ(platform::writeFileAtomic(claimed,
+                                      [&] {
+                                        std::string t = desktop::encodeReminder({reminder, 3});
+                                        return std::vector<std::uint8_t>(t.begin(), t.end());
+                                      }()),
             "");
   int calls = 0;
-  auto report = desktop::deliverDueReminders(dir.path, {2026, 1, 5, 21, 0, 0},
-                                             [&](const PendingReminder& r, const std::string&) {
-                                               ++calls;
-                                               EXPECT_EQ(describe(r.notification), describe(reminder));
-                                               return std::string();
-                                             });
+  auto report =
+      desktop::deliverDueReminders(dir.path, {2026, 1, 5, 21, 0, 0}, [&](const PendingReminder& r, const std::string&) {
+        ++calls;
+        EXPECT_EQ(describe(r.notification), describe(reminder));
+        return std::string();
+      });
   EXPECT_EQ(report.shown, 1);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(platform::fileExists(claimed));
@@ -205,11 +202,11 @@ TEST(DesktopReminders, AnUnreadableFileIsKeptAsideAndNothingIsShown) {
   const std::string path = dir.file(desktop::kReminderFile);
   ASSERT_EQ(platform::writeFileAtomic(path, {'h', 'e', 'l', 'l', 'o'}), "");
   bool called = false;
-  auto report = desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0},
-                                             [&](const PendingReminder&, const std::string&) {
-                                               called = true;
-                                               return std::string();
-                                             });
+  auto report =
+      desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0}, [&](const PendingReminder&, const std::string&) {
+        called = true;
+        return std::string();
+      });
   EXPECT_FALSE(called);
   EXPECT_EQ(report.shown, 0);
   EXPECT_NE(report.problem.find("unreadable"), std::string::npos);
@@ -231,11 +228,11 @@ TEST(DesktopReminders, AFifoOrAHugeFileInPlaceOfTheReminderIsKeptAsideWithoutBlo
     desktop::DesktopNotifications notifications(dir.path, nullptr, nullptr);
     EXPECT_FALSE(notifications.pending()) << fifo;
     bool called = false;
-    auto report = desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0},
-                                               [&](const PendingReminder&, const std::string&) {
-                                                 called = true;
-                                                 return std::string();
-                                               });
+    auto report =
+        desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0}, [&](const PendingReminder&, const std::string&) {
+          called = true;
+          return std::string();
+        });
     alarm(0);
     EXPECT_FALSE(called) << fifo;
     EXPECT_NE(report.problem.find("unreadable"), std::string::npos) << report.problem;
@@ -256,7 +253,8 @@ TEST(DesktopReminders, TheIconsComeOutOfThePackForTheNotificationServer) {
   const std::string large = dir.file(std::string(desktop::kReminderIconFolder) + "/large2.svg");
   EXPECT_EQ(textOf(*platform::readFile(large)), "<svg>large2</svg>");
   EXPECT_EQ(desktop::reminderIcon(dir.path, "large2"), large);
-  EXPECT_EQ(desktop::reminderIcon(dir.path, "small"), dir.file(std::string(desktop::kReminderIconFolder) + "/small.svg"));
+  EXPECT_EQ(desktop::reminderIcon(dir.path, "small"),
+            dir.file(std::string(desktop::kReminderIconFolder) + "/small.svg"));
   // Not in the pack, or not a plain name: handed over as a theme icon name.
   EXPECT_EQ(desktop::reminderIcon(dir.path, "large"), "large");
   n.largeIcon = "../escape";

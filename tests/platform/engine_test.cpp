@@ -120,7 +120,8 @@ TEST_F(EngineTest, FramePhasesRunInTheirDocumentedOrder) {
     void fixedUpdate(float) override { note("fixed"); }
     void update(float) override { note("frame"); }
   };
-  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "Btn", "kind": "button", "controllers": [{"type": "Order"}]}]})"}});
+  auto pack = testing::packWith(
+      {{"Main", R"({"elements": [{"name": "Btn", "kind": "button", "controllers": [{"type": "Order"}]}]})"}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Order>("Order"); });
   h.open("Main");
   h.engine().queuePress(*h.engine().find("Btn"));
@@ -136,12 +137,11 @@ TEST_F(EngineTest, SwitchWaitsForTheHandlerAndDropsTheOldScreen) {
       startSequence("Seq", {{0.5, [] { note("seq"); }}});
     }
   };
-  auto pack = testing::packWith(
-      {{"Main", R"({"elements": [
+  auto pack = testing::packWith({{"Main", R"({"elements": [
           {"name": "S", "controllers": [{"type": "Probe", "fields": {"switchTo": "Other"}}]},
           {"name": "T", "controllers": [{"type": "Timed"}]},
           {"name": "Go", "kind": "button"}]})"},
-       {"Other", kOther}});
+                                 {"Other", kOther}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) {
     registerProbe(r);
     r.add<Timed>("Timed");
@@ -187,12 +187,11 @@ TEST_F(EngineTest, DisabledUpdateStopsFramesButNotCallsOrPresses) {
 }
 
 TEST_F(EngineTest, KeptElementsSurviveSwitchesAndKeepUpdating) {
-  auto pack = testing::packWith(
-      {{"Main", R"({"elements": [
+  auto pack = testing::packWith({{"Main", R"({"elements": [
           {"name": "Keep", "controllers": [{"type": "Probe", "fields": {"keep": true}}]},
           {"name": "S", "controllers": [{"type": "Probe", "fields": {"switchTo": "Other"}}]},
           {"name": "Go", "kind": "button"}]})"},
-       {"Other", kOther}});
+                                 {"Other", kOther}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   Probe* kept = Probe::gameControl.get();
@@ -248,8 +247,8 @@ TEST_F(EngineTest, ADelayFiresOnTheFrameItsTimeIsReached) {
     int fps;
     double delay;
   };
-  for (const Case c : {Case{100, 3.5}, Case{100, 1.0}, Case{100, 1.8}, Case{100, 90.0}, Case{50, 3.5},
-                       Case{50, 1.0}, Case{50, 1.8}, Case{50, 90.0}, Case{60, 3.5}, Case{30, 90.0}}) {
+  for (const Case c : {Case{100, 3.5}, Case{100, 1.0}, Case{100, 1.8}, Case{100, 90.0}, Case{50, 3.5}, Case{50, 1.0},
+                       Case{50, 1.8}, Case{50, 90.0}, Case{60, 3.5}, Case{30, 90.0}}) {
     log.clear();
     gDelay = c.delay;
     auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Delay"}]}]})"}});
@@ -299,7 +298,8 @@ TEST_F(EngineTest, TimersDueAtTheSameMomentRunInTheOrderTheyWereScheduled) {
     log.clear();
     auto plan = c.plan;
     gPlan = &plan;
-    auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Scheduler"}]}]})"}});
+    auto pack =
+        testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Scheduler"}]}]})"}});
     driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Scheduler>("Scheduler"); });
     h.open("Main");
     h.engine().frame(0.25f);
@@ -329,8 +329,7 @@ TEST_F(EngineTest, BadFrameTimesAreGuarded) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   for (const Case c : {Case{nan, 0, 0}, Case{-nan, 0, 0}, Case{-0.5f, 0, 0}, Case{-inf, 0, 0}, Case{0.0f, 0, 0},
-                       Case{-0.0f, 0, 0}, Case{inf, 1.0 / 3.0, 16}, Case{5.0f, 1.0 / 3.0, 16},
-                       Case{0.04f, 0.04, 2}}) {
+                       Case{-0.0f, 0, 0}, Case{inf, 1.0 / 3.0, 16}, Case{5.0f, 1.0 / 3.0, 16}, Case{0.04f, 0.04, 2}}) {
     auto pack = testing::packWith({{"Main", kTwoProbes}});
     driver::Headless h(pack, {}, registerProbe);
     h.open("Main");

@@ -65,25 +65,24 @@ TEST_P(LayoutErrors, NameTheFileAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LayoutErrors,
-    ::testing::Values(
-        BadLayout{"{not json", "not valid JSON"},
-        BadLayout{R"({"elements": [{"kind": "label"}]})", "without a \"name\""},
-        BadLayout{R"({"elements": [{"name": "A"}, {"name": "A"}]})", "element 'A': name used twice"},
-        BadLayout{R"({"elements": [{"name": "A", "kind": "slider"}]})", "unknown kind \"slider\""},
-        BadLayout{R"({"elements": [{"name": "A", "colour": "#fff"}]})", "unknown key \"colour\""},
-        BadLayout{R"({"elements": [{"name": "A", "color": "red"}]})", "element 'A'"},
-        BadLayout{R"({"elements": [{"name": "A", "fontSize": 1e30}]})", "fontSize"},
-        BadLayout{R"({"elements": [{"name": "A", "rect": [0, 0, 10]}]})", "rect"},
-        BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "Nope"}]}]})",
-                  "element 'A': unknown controller type Nope"},
-        BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "GeralApi"}]}]})",
-                  "reference Entrada is not filled"},
-        BadLayout{R"({"elements": [{"name": "Entrada"}, {"name": "TextMedal"},
+    ::testing::Values(BadLayout{"{not json", "not valid JSON"},
+                      BadLayout{R"({"elements": [{"kind": "label"}]})", "without a \"name\""},
+                      BadLayout{R"({"elements": [{"name": "A"}, {"name": "A"}]})", "element 'A': name used twice"},
+                      BadLayout{R"({"elements": [{"name": "A", "kind": "slider"}]})", "unknown kind \"slider\""},
+                      BadLayout{R"({"elements": [{"name": "A", "colour": "#fff"}]})", "unknown key \"colour\""},
+                      BadLayout{R"({"elements": [{"name": "A", "color": "red"}]})", "element 'A'"},
+                      BadLayout{R"({"elements": [{"name": "A", "fontSize": 1e30}]})", "fontSize"},
+                      BadLayout{R"({"elements": [{"name": "A", "rect": [0, 0, 10]}]})", "rect"},
+                      BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "Nope"}]}]})",
+                                "element 'A': unknown controller type Nope"},
+                      BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "GeralApi"}]}]})",
+                                "reference Entrada is not filled"},
+                      BadLayout{R"({"elements": [{"name": "Entrada"}, {"name": "TextMedal"},
                    {"name": "A", "controllers": [{"type": "GeralApi", "refs": {"Words": ["Ghost"]}}]}]})",
-                  "unknown element 'Ghost'"},
-        BadLayout{R"({"elements": [{"name": "Entrada"}, {"name": "TextMedal"},
+                                "unknown element 'Ghost'"},
+                      BadLayout{R"({"elements": [{"name": "Entrada"}, {"name": "TextMedal"},
                    {"name": "A", "controllers": [{"type": "GeralApi", "fields": {"minutes": 1}}]}]})",
-                  "unknown field minutes"}));
+                                "unknown field minutes"}));
 
 TEST(Layout, AMissingScreenIsAClearError) {
   platform::ResourcePack pack;

@@ -41,9 +41,9 @@ class PackTool : public ::testing::Test {
   // The tool's exit status; its messages go to dir_/err.txt.
   int pack(const std::string& replacements) const {
     // dir_ is ours, made by mkdtemp: no quote can be in it.
-    std::string cmd = std::string("'") + LUMENO_PACK_TOOL + "' '" + (dir_ / "resources").string() +
-                      "' '" + (dir_ / "out.pack").string() + "' '" + (dir_ / replacements).string() +
-                      "' 2>'" + (dir_ / "err.txt").string() + "'";
+    std::string cmd = std::string("'") + LUMENO_PACK_TOOL + "' '" + (dir_ / "resources").string() + "' '" +
+                      (dir_ / "out.pack").string() + "' '" + (dir_ / replacements).string() + "' 2>'" +
+                      (dir_ / "err.txt").string() + "'";
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -65,9 +65,8 @@ TEST_F(PackTool, ALighterFileTakesThePlaceOfTheOneThatPacksUnderItsName) {
   ASSERT_TRUE(packed) << error;
   std::map<std::string, std::string> got;
   for (const std::string& name : packed->names()) got[name] = std::string(*packed->find(name));
-  EXPECT_EQ(got, (std::map<std::string, std::string>{{"fonts/Sans", "cut font"},
-                                                     {"music/level", "OggS vorbis"},
-                                                     {"screens/Splash", "{}"}}));
+  EXPECT_EQ(got, (std::map<std::string, std::string>{
+                     {"fonts/Sans", "cut font"}, {"music/level", "OggS vorbis"}, {"screens/Splash", "{}"}}));
 }
 
 TEST_F(PackTool, ALighterFileThatReplacesNothingFailsAndWritesNoPack) {

@@ -12,7 +12,7 @@ TEST(Rect, HoldsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
     float x, y;
     bool in;
   } cases[] = {
-      {25, 40, true},  {10, 20, true},  {39.9f, 59.9f, true}, {40, 40, false},
+      {25, 40, true},  {10, 20, true},    {39.9f, 59.9f, true}, {40, 40, false},
       {25, 60, false}, {9.9f, 40, false}, {25, 19.9f, false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.contains(c.x, c.y), c.in) << c.x << "," << c.y;

@@ -36,16 +36,15 @@ std::string readText(const std::string& path) {
 }
 
 TEST(ResourcePack, LooksUpExactNamesOnlyAndNeverPaths) {
-  std::map<std::string, std::string> entries = {{"ArquivoTxt/Portuguese/Letras/c", "casa/cão"},
-                                                {"screens/Main", "{}"}};
+  std::map<std::string, std::string> entries = {{"ArquivoTxt/Portuguese/Letras/c", "casa/cão"}, {"screens/Main", "{}"}};
   std::string error;
   auto pack = platform::ResourcePack::parse(platform::ResourcePack::build(entries), error);
   ASSERT_TRUE(pack) << error;
   EXPECT_EQ(*pack->find("ArquivoTxt/Portuguese/Letras/c"), "casa/cão");
   EXPECT_EQ(*pack->text("ArquivoTxt/Portuguese/Letras/c"), u"casa/cão");
-  for (const char* name : {"ArquivoTxt/Portuguese/Letras/../Letras/c", "ArquivoTxt/Portuguese/Letras/",
-                           "ArquivoTxt/Portuguese/Letras/.", "ArquivoTxt/Portuguese/Letras//",
-                           "/etc/passwd", "../x", ".", "", "screens/main"})
+  for (const char* name :
+       {"ArquivoTxt/Portuguese/Letras/../Letras/c", "ArquivoTxt/Portuguese/Letras/", "ArquivoTxt/Portuguese/Letras/.",
+        "ArquivoTxt/Portuguese/Letras//", "/etc/passwd", "../x", ".", "", "screens/main"})
     EXPECT_FALSE(pack->contains(name)) << name;
 }
 
@@ -66,8 +65,8 @@ TEST(ResourcePack, CopiesKeepTheirBytesAfterTheOriginalIsGoneAndPutReplaces) {
   // Entries point into the pack's bytes; a copy must keep those alive.
   std::string big(300000, 'x');  // big enough to be unmapped when freed
   std::string error;
-  auto parsed = platform::ResourcePack::parse(
-      platform::ResourcePack::build({{"art/big", big}, {"screens/Main", "{}"}}), error);
+  auto parsed =
+      platform::ResourcePack::parse(platform::ResourcePack::build({{"art/big", big}, {"screens/Main", "{}"}}), error);
   ASSERT_TRUE(parsed) << error;
   platform::ResourcePack copy = *parsed;
   parsed.reset();
@@ -156,13 +155,13 @@ TEST(AtomicFile, StaleTemporariesOfDeadProcessesAreRemovedOthersStay) {
   };
   const std::vector<std::string> kept = {
       "FileDataAds.dat.tmp-" + std::to_string(getpid()) + "-00ff",  // this process may be saving
-      "FileDataAds.dat.tmp-1-00ff",                                  // a live process
+      "FileDataAds.dat.tmp-1-00ff",                                 // a live process
       "FileDataAds.dat.tmp-1",
-      "FileDataAds.dat.tmp-x1",                                      // not ours
+      "FileDataAds.dat.tmp-x1",  // not ours
       "FileDataAds.dat.tmp-" + std::to_string(gone) + "-XYZ",
       "FileDataAds.dat.tmp-" + std::to_string(gone) + "-",
       "FileDataAds.dat.tmp-",
-      "Other.dat.tmp-" + std::to_string(gone) + "-00ff",             // another file's
+      "Other.dat.tmp-" + std::to_string(gone) + "-00ff",  // another file's
       "FileDataAds.dat",
   };
   for (const auto& name : dead) touch(name);
@@ -302,7 +301,8 @@ TEST(FolderLock, OneHolderPerFolderTheLockGoesWithTheProcessAndComesBackWithARem
 TEST(ResourcePack, OpenMapsAPackAndRefusesOtherFilesBeforeReadingThem) {
   TempDir dir;
   const std::string good = dir.path + "/good.pack";
-  ASSERT_EQ(platform::writeFileAtomic(good, platform::ResourcePack::build({{"screens/Main", "{}"}, {"a", "bytes"}})), "");
+  ASSERT_EQ(platform::writeFileAtomic(good, platform::ResourcePack::build({{"screens/Main", "{}"}, {"a", "bytes"}})),
+            "");
   std::string error;
   {
     auto pack = platform::ResourcePack::open(good, error);
@@ -342,10 +342,9 @@ TEST(ResourcePack, OpenMapsAPackAndRefusesOtherFilesBeforeReadingThem) {
     std::string why;
   };
   alarm(20);
-  for (const Case& c : {Case{fifo, "not a regular file"}, Case{dir.path, "not a regular file"},
-                        Case{huge, "bad magic"}, Case{hugePack, "larger than any resource pack"},
-                        Case{shortFile, "bad magic"}, Case{cut, "cut short"},
-                        Case{dir.path + "/missing.pack", "cannot read resource pack"}}) {
+  for (const Case& c : {Case{fifo, "not a regular file"}, Case{dir.path, "not a regular file"}, Case{huge, "bad magic"},
+                        Case{hugePack, "larger than any resource pack"}, Case{shortFile, "bad magic"},
+                        Case{cut, "cut short"}, Case{dir.path + "/missing.pack", "cannot read resource pack"}}) {
     error.clear();
     EXPECT_FALSE(platform::ResourcePack::open(c.path, error)) << c.path;
     EXPECT_NE(error.find(c.why), std::string::npos) << c.path << ": " << error;
@@ -374,8 +373,11 @@ TEST(KeyValueStore, KeepsIntegersAndStringsAcrossRuns) {
 }
 
 TEST(KeyValueStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-  const char* damaged[] = {"garbage", "lumeno-store 1\ni\tk\t12x\n", "lumeno-store 1\ni\tk\t1",
-                           "lumeno-store 1\nq\tk\t1\n", "lumeno-store 1\ns\tk\t\xff\n",
+  const char* damaged[] = {"garbage",
+                           "lumeno-store 1\ni\tk\t12x\n",
+                           "lumeno-store 1\ni\tk\t1",
+                           "lumeno-store 1\nq\tk\t1\n",
+                           "lumeno-store 1\ns\tk\t\xff\n",
                            "lumeno-store 1\ni\tk\t99999999999\n"};
   for (const char* text : damaged) {
     TempDir dir;
@@ -420,7 +422,8 @@ TEST(KeyValueStore, AFailedWriteKeepsTheValueInMemoryAndTriesAgain) {
 TEST(Utf, ConvertsBothWaysAndRejectsMalformedInput) {
   EXPECT_EQ(*platform::utf8ToUtf16("ação 😀"), u"ação 😀");
   EXPECT_EQ(platform::utf16ToUtf8(u"ação 😀"), "ação 😀");
-  for (const char* bad : {"\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "a\xF0\x9F\x98"})
+  for (const char* bad :
+       {"\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "a\xF0\x9F\x98"})
     EXPECT_FALSE(platform::utf8ToUtf16(bad)) << bad;
   EXPECT_EQ(platform::utf8ToUtf16Lossy("a\xC3"), u"a\uFFFD");
   EXPECT_EQ(platform::utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
@@ -453,8 +456,8 @@ TEST(Clock, AddsHoursAcrossDaysAndNamesWeekdays) {
 TEST(WebAddress, OnlyHttpAndHttpsPass) {
   EXPECT_TRUE(platform::isWebAddress("https://example.org/page"));
   EXPECT_TRUE(platform::isWebAddress("http://example.org"));
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "https:///x",
-                          "https://a b", "--help", "https://x\n", ""})
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "https:///x", "https://a b",
+                          "--help", "https://x\n", ""})
     EXPECT_FALSE(platform::isWebAddress(bad)) << bad;
 }
 

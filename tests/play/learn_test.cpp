@@ -50,8 +50,7 @@ TEST(RankedAnswers, ALevelIsItsLineOfTheList) {
 
 TEST(RankedAnswers, MissedAreTheMostCommonNotFoundInRankOrder) {
   const std::vector<std::u16string> ranked = {u"a", u"b", u"c", u"", u"b", u"d", u"e", u"f", u"g", u"h"};
-  EXPECT_EQ(missedAnswers(ranked, {u"b", u"e"}, 4),
-            (std::vector<std::u16string>{u"a", u"c", u"d", u"f"}));
+  EXPECT_EQ(missedAnswers(ranked, {u"b", u"e"}, 4), (std::vector<std::u16string>{u"a", u"c", u"d", u"f"}));
   EXPECT_EQ(missedAnswers(ranked, {}, 2), (std::vector<std::u16string>{u"a", u"b"}));
   EXPECT_TRUE(missedAnswers({u"a"}, {u"a"}, 6).empty());
 }

@@ -134,12 +134,8 @@ TEST(LevelComplete, PanelShowsTheResultAsItStandsWhenItOpens) {
     const char16_t* grade;
     const char16_t* medals;
   } cases[] = {
-      {0, {}, u"S+", u"x3"},
-      {10, {}, u"E+", u"x3"},
-      {11, {}, u"E-", u"x3"},
-      {40, {}, u"E-", u"x3"},
-      {0, {u"caso"}, u"S-", u"x3"},
-      {9, {u"caso", u"as"}, u"E+", u"x5"},
+      {0, {}, u"S+", u"x3"},  {10, {}, u"E+", u"x3"},       {11, {}, u"E-", u"x3"},
+      {40, {}, u"E-", u"x3"}, {0, {u"caso"}, u"S-", u"x3"}, {9, {u"caso", u"as"}, u"E+", u"x5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusedBefore);

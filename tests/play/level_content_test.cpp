@@ -21,21 +21,21 @@ TEST(LevelContent, WordsToFormAtEachRangeEdge) {
     const char* forme;  // the layout's text stays for one-word levels
     bool comingSoon;
   } cases[] = {
-      {1, 0, "Forme 1 palavra com:", false},     {10, 0, "Forme 1 palavra com:", false},
-      {11, 1, "Forme 2 palavras com:", false},   {30, 1, "Forme 2 palavras com:", false},
-      {31, 2, "Forme 3 palavras com:", false},   {50, 2, "Forme 3 palavras com:", false},
-      {51, 3, "Forme 4 palavras com:", false},   {100, 3, "Forme 4 palavras com:", false},
-      {101, 4, "Forme 5 palavras com:", false},  {150, 4, "Forme 5 palavras com:", false},
-      {151, 5, "Forme 6 palavras com:", false},  {200, 5, "Forme 6 palavras com:", false},
-      {201, 6, "Forme 7 palavras com:", false},  {250, 6, "Forme 7 palavras com:", false},
-      {251, 7, "Forme 8 palavras com:", false},  {300, 7, "Forme 8 palavras com:", false},
-      {301, 8, "Forme 9 palavras com:", false},  {350, 8, "Forme 9 palavras com:", false},
-      {351, 9, "Forme 10 palavras com:", false}, {400, 9, "Forme 10 palavras com:", false},
+      {1, 0, "Forme 1 palavra com:", false},      {10, 0, "Forme 1 palavra com:", false},
+      {11, 1, "Forme 2 palavras com:", false},    {30, 1, "Forme 2 palavras com:", false},
+      {31, 2, "Forme 3 palavras com:", false},    {50, 2, "Forme 3 palavras com:", false},
+      {51, 3, "Forme 4 palavras com:", false},    {100, 3, "Forme 4 palavras com:", false},
+      {101, 4, "Forme 5 palavras com:", false},   {150, 4, "Forme 5 palavras com:", false},
+      {151, 5, "Forme 6 palavras com:", false},   {200, 5, "Forme 6 palavras com:", false},
+      {201, 6, "Forme 7 palavras com:", false},   {250, 6, "Forme 7 palavras com:", false},
+      {251, 7, "Forme 8 palavras com:", false},   {300, 7, "Forme 8 palavras com:", false},
+      {301, 8, "Forme 9 palavras com:", false},   {350, 8, "Forme 9 palavras com:", false},
+      {351, 9, "Forme 10 palavras com:", false},  {400, 9, "Forme 10 palavras com:", false},
       {401, 10, "Forme 11 palavras com:", false}, {450, 10, "Forme 11 palavras com:", false},
       {451, 11, "Forme 12 palavras com:", false}, {500, 11, "Forme 12 palavras com:", false},
       {501, 12, "Forme 13 palavras com:", false}, {550, 12, "Forme 13 palavras com:", false},
       {551, 13, "Forme 14 palavras com:", false}, {600, 13, "Forme 14 palavras com:", false},
-      {601, 0, "Forme 1 palavra com:", true},    {0, 0, "Forme 1 palavra com:", true},
+      {601, 0, "Forme 1 palavra com:", true},     {0, 0, "Forme 1 palavra com:", true},
       {-3, 0, "Forme 1 palavra com:", true},
   };
   for (const auto& c : cases) {
@@ -98,10 +98,7 @@ TEST(LevelContent, EntriesAreTakenExactlyAsTheyStandBetweenSeparators) {
     std::u16string shown;
     std::u16string published;
   } cases[] = {
-      {2, u"", u""},
-      {3, u"Janela", u"janela"},
-      {4, u" Sol \n", u" sol \n"},
-      {5, u"ÁGUA", u"água"},
+      {2, u"", u""}, {3, u"Janela", u"janela"}, {4, u" Sol \n", u" sol \n"}, {5, u"ÁGUA", u"água"},
       {6, u"", u""},  // the trailing separator makes an empty level 6
   };
   for (const auto& c : cases) {
@@ -250,9 +247,8 @@ TEST(WordList, SplitsOnSlashAloneKeepingEverything) {
 
 TEST(LevelRules, GradeTable) {
   const std::pair<std::int32_t, const char16_t*> cases[] = {
-      {0, u"S+"}, {1, u"S-"}, {2, u"A+"}, {3, u"A-"}, {4, u"B+"}, {5, u"B-"},  {6, u"C+"},
-      {7, u"C-"}, {8, u"D+"}, {9, u"D-"}, {10, u"E+"}, {11, u"E-"}, {40, u"E-"},
-      {INT32_MAX, u"E-"}};
+      {0, u"S+"}, {1, u"S-"}, {2, u"A+"}, {3, u"A-"},  {4, u"B+"},  {5, u"B-"},  {6, u"C+"},
+      {7, u"C-"}, {8, u"D+"}, {9, u"D-"}, {10, u"E+"}, {11, u"E-"}, {40, u"E-"}, {INT32_MAX, u"E-"}};
   for (const auto& [score, grade] : cases) EXPECT_EQ(play::gradeFor(score), grade) << score;
 }
 

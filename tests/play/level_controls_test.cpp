@@ -13,20 +13,34 @@
 namespace lumeno {
 namespace {
 
+using level::webAddress;
+using level::WebPage;
 using level_test::Game;
 using level_test::kEnglish;
 using level_test::kPortuguese;
 using platform::SoundState;
-using level::WebPage;
-using level::webAddress;
 
-const char* const kWiredButtons[] = {
-    "ButtonPularPerdeu", "ButtonContinue",    "ButtonPular",         "ButtonTwiterEmbreve",
-    "ButtonInstagramEmbreve", "ButtonFacebookEmbreve", "ButtonOn",   "ButtonOff",
-    "ButtonRegras",      "ButtonRegrasOk",    "ButtonEngrenagem",    "ButtonEnableEngrenagem",
-    "ButtonInstagram",   "ButtonFacebook",    "ButtonTwiter",        "ButtonPolicyPrivacy",
-    "ButtonAvaliar",     "ButtonRateNow",     "ButtonNotNow",        "ButtonNextLevel",
-    "ButtonShop"};
+const char* const kWiredButtons[] = {"ButtonPularPerdeu",
+                                     "ButtonContinue",
+                                     "ButtonPular",
+                                     "ButtonTwiterEmbreve",
+                                     "ButtonInstagramEmbreve",
+                                     "ButtonFacebookEmbreve",
+                                     "ButtonOn",
+                                     "ButtonOff",
+                                     "ButtonRegras",
+                                     "ButtonRegrasOk",
+                                     "ButtonEngrenagem",
+                                     "ButtonEnableEngrenagem",
+                                     "ButtonInstagram",
+                                     "ButtonFacebook",
+                                     "ButtonTwiter",
+                                     "ButtonPolicyPrivacy",
+                                     "ButtonAvaliar",
+                                     "ButtonRateNow",
+                                     "ButtonNotNow",
+                                     "ButtonNextLevel",
+                                     "ButtonShop"};
 
 // Gives every level button a handler of its own before the level controller
 // starts, as a layout or an earlier controller could.
@@ -115,8 +129,7 @@ TEST(LevelControls, EachButtonRunsItsOneHandlerAndLayoutHandlersAreDropped) {
        },
        1},
       {"ButtonEngrenagem", none, [](Game& g, int) { EXPECT_TRUE(g.h.visible("ButtonEnableEngrenagem")); }, 1},
-      {"ButtonEnableEngrenagem", none,
-       [](Game& g, int) { EXPECT_FALSE(g.h.visible("ButtonEnableEngrenagem")); }, 1},
+      {"ButtonEnableEngrenagem", none, [](Game& g, int) { EXPECT_FALSE(g.h.visible("ButtonEnableEngrenagem")); }, 1},
       {"ButtonInstagram", none, page(WebPage::Instagram), 1},
       {"ButtonFacebook", none, page(WebPage::Facebook), 1},
       {"ButtonTwiter", none, page(WebPage::Twitter), 1},
@@ -175,10 +188,11 @@ TEST(LevelControls, LinkButtonsOpenTheirPageAndNothingElse) {
   Game g;
   g.openPortuguese();
   g.reveal("ButtonEnableEngrenagem");
-  const std::pair<const char*, WebPage> links[] = {
-      {"ButtonInstagram", WebPage::Instagram}, {"ButtonFacebook", WebPage::Facebook},
-      {"ButtonTwiter", WebPage::Twitter},      {"ButtonPolicyPrivacy", WebPage::Privacy},
-      {"ButtonAvaliar", WebPage::Store}};
+  const std::pair<const char*, WebPage> links[] = {{"ButtonInstagram", WebPage::Instagram},
+                                                   {"ButtonFacebook", WebPage::Facebook},
+                                                   {"ButtonTwiter", WebPage::Twitter},
+                                                   {"ButtonPolicyPrivacy", WebPage::Privacy},
+                                                   {"ButtonAvaliar", WebPage::Store}};
   std::size_t opened = 0;
   for (const auto& [button, page] : links) {
     g.h.press(button);
@@ -206,9 +220,9 @@ TEST(LevelControls, PanelsDueOnEntryFollowTheLanguagesFlags) {
     bool prompt;
     bool rulesPanel;
   } cases[] = {
-      {kPortuguese, 12, u"Open", false, true},  {kPortuguese, 13, u"Closed", true, false},
+      {kPortuguese, 12, u"Open", false, true},       {kPortuguese, 13, u"Closed", true, false},
       {kPortuguese, 14, std::nullopt, false, false}, {kPortuguese, 0, u"", false, false},
-      {kPortuguese, 40, u"open", false, false}, {kEnglish, 13, u"Open", true, true},
+      {kPortuguese, 40, u"open", false, false},      {kEnglish, 13, u"Open", true, true},
       {kEnglish, 26, u"Closed", false, false},
   };
   for (const auto& c : cases) {
@@ -272,10 +286,11 @@ TEST(LevelControls, WithMusicOffOnlyTurningItOnPlaysThePressSound) {
     d.Music_Br = u"Off";
     d.RateUs_Br = 13;
   });
-  const char* quiet[] = {"ButtonRegras",     "ButtonRegrasOk",   "ButtonEngrenagem",   "ButtonInstagram",
-                         "ButtonFacebook",   "ButtonTwiter",     "ButtonPolicyPrivacy", "ButtonAvaliar",
-                         "ButtonRateNow",    "ButtonNotNow",     "ButtonContinue",     "ButtonPular",
-                         "ButtonPularPerdeu", "ButtonTwiterEmbreve", "ButtonInstagramEmbreve",
+  const char* quiet[] = {"ButtonRegras",          "ButtonRegrasOk",         "ButtonEngrenagem",
+                         "ButtonInstagram",       "ButtonFacebook",         "ButtonTwiter",
+                         "ButtonPolicyPrivacy",   "ButtonAvaliar",          "ButtonRateNow",
+                         "ButtonNotNow",          "ButtonContinue",         "ButtonPular",
+                         "ButtonPularPerdeu",     "ButtonTwiterEmbreve",    "ButtonInstagramEmbreve",
                          "ButtonFacebookEmbreve", "ButtonEnableEngrenagem", "ButtonOn"};
   for (const char* button : quiet) {
     g.reveal(button);

@@ -17,8 +17,7 @@ namespace {
 
 platform::ResourcePack shippedPackWithBoot() {
   platform::ResourcePack pack;
-  for (const auto& name : testing::realPack().names())
-    pack.put(name, std::string(*testing::realPack().find(name)));
+  for (const auto& name : testing::realPack().names()) pack.put(name, std::string(*testing::realPack().find(name)));
   pack.put("screens/Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})");
   return pack;
 }
@@ -64,8 +63,8 @@ void playsEveryFeedback(const ScreenCase& c) {
   state::PlayerData& data = *state::PlayerData::gameControl.get();
   data.*Lang::level = 1;
   h.open(c.screen);
-  for (const char* closed : {"Certo", "Errado", "InadequadoText", "JaFoi", "ImgNextLevel",
-                             "ImageEmBreve", "Aguarde", "ImageCompletedQuest", "Slot0"})
+  for (const char* closed : {"Certo", "Errado", "InadequadoText", "JaFoi", "ImgNextLevel", "ImageEmBreve", "Aguarde",
+                             "ImageCompletedQuest", "Slot0"})
     EXPECT_FALSE(h.visible(closed)) << closed;
   EXPECT_EQ(platform::u8(h.text("TextForme")), c.forme);
   EXPECT_EQ(h.element("CameraAudio").sound->state, platform::SoundState::Playing);
@@ -135,8 +134,7 @@ TEST(LevelLayout, ShippedContentFillsBothLevelScreens) {
     EXPECT_FALSE(h.text("TextWordActive").empty());
     EXPECT_EQ(level::Niveis2::PassaPalavra(h.engine()), h.system().toLower(h.text("TextWordActive")));
   }
-  for (const auto& line : h.system().logLines)
-    EXPECT_EQ(line.find("ArquivoTxt"), std::string::npos) << line;
+  for (const auto& line : h.system().logLines) EXPECT_EQ(line.find("ArquivoTxt"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ class Game : public testing::GameFixture {
   // Types as many accepted words as the level asks for and waits for the next-level panel.
   void completeLevel() {
     const auto& words = acceptedWords(language_);
-    std::int32_t needed = language_ == kPortuguese ? level::Niveis::gameControl->numberWords
-                                                   : level::Niveis2::gameControl->numberWords;
+    std::int32_t needed =
+        language_ == kPortuguese ? level::Niveis::gameControl->numberWords : level::Niveis2::gameControl->numberWords;
     for (std::int32_t i = 0; i <= needed; ++i) {
       h.type("Entrada", words.at(static_cast<std::size_t>(i)));
       h.press("Ok");
@@ -106,9 +106,7 @@ class Game : public testing::GameFixture {
   int pressSounds() { return h.element("LevelControl").sound->playCount; }
   platform::SoundSource& music() { return *h.element("CameraAudio").sound; }
   rewards::Quest& quest() { return *rewards::Quest::gameControl.get(); }
-  std::string lastUrl() {
-    return h.system().openedUrls.empty() ? std::string() : h.system().openedUrls.back();
-  }
+  std::string lastUrl() { return h.system().openedUrls.empty() ? std::string() : h.system().openedUrls.back(); }
   // Shows an element and every panel above it, as the screen would before a press.
   void reveal(const std::string& name) {
     for (platform::Element* e = &h.element(name); e; e = e->parent()) e->setActive(true);

@@ -23,8 +23,8 @@ struct Prize {
   int medals, seconds;
 };
 const Prize kTable[] = {
-    {1, 1, 8, 0, 0},     {2, 5, 0, 25, 0},   {6, 10, 1, 75, 0},  {11, 12, 2, 250, 0}, {13, 13, 3, 2500, 0},
-    {14, 26, 4, 0, 1},   {27, 33, 5, 0, 3},  {34, 38, 6, 0, 5},  {39, 40, 7, 0, 10},  {41, 44, 8, 0, 0},
+    {1, 1, 8, 0, 0},   {2, 5, 0, 25, 0},  {6, 10, 1, 75, 0}, {11, 12, 2, 250, 0}, {13, 13, 3, 2500, 0},
+    {14, 26, 4, 0, 1}, {27, 33, 5, 0, 3}, {34, 38, 6, 0, 5}, {39, 40, 7, 0, 10},  {41, 44, 8, 0, 0},
 };
 
 const Prize& prizeOf(int value) {
@@ -111,9 +111,8 @@ TEST(PrizeDraw, LeavingBeforeTheDrawEndsPaysNothing) {
 // Counts what the game asks of the random source and answers from the fake.
 class RecordingSystem final : public platform::System {
  public:
-  explicit RecordingSystem(std::string folder) : inner_(std::move(folder), [](std::u16string_view s) {
-    return std::u16string(s);
-  }) {}
+  explicit RecordingSystem(std::string folder)
+      : inner_(std::move(folder), [](std::u16string_view s) { return std::u16string(s); }) {}
   std::string dataFolder() const override { return inner_.dataFolder(); }
   std::string systemLanguage() const override { return inner_.systemLanguage(); }
   platform::Reachability reachability() override { return inner_.reachability(); }

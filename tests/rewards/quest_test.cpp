@@ -29,9 +29,7 @@ Keys keysOf(int language) {
   return language == kPortuguese ? Keys{"valorBr", "br", u"livre"} : Keys{"valorEua", "eua", u"free"};
 }
 
-std::int32_t medals(Game& g, int language) {
-  return language == kPortuguese ? g.data().Medal_Br : g.data().Medal_Eua;
-}
+std::int32_t medals(Game& g, int language) { return language == kPortuguese ? g.data().Medal_Br : g.data().Medal_Eua; }
 // Letters of the fixture words a one-word level takes: asa, or gear.
 std::int32_t oneWordLetters(int language) { return language == kPortuguese ? 3 : 4; }
 
@@ -79,11 +77,11 @@ TEST(Quest, PanelShowsTheGoalOfTheCounterInTheScreensLanguage) {
     const char16_t* goal;
     const char16_t* prize;
   } cases[] = {
-      {kPortuguese, 0, u"Passe 1 nível: 0/1", u"25"},     {kPortuguese, -2, u"Passe 1 nível: -2/1", u"25"},
-      {kPortuguese, 1, u"Passe 3 níveis: 1/3", u"75"},    {kPortuguese, 2, u"Passe 3 níveis: 2/3", u"75"},
-      {kPortuguese, 3, u"Passe 5 níveis: 3/5", u"250"},   {kPortuguese, 4, u"Passe 5 níveis: 4/5", u"250"},
-      {kEnglish, 0, u"Pass 1 level: 0/1", u"25"},         {kEnglish, 1, u"Pass 3 levels: 1/3", u"75"},
-      {kEnglish, 2, u"Pass 3 levels: 2/3", u"75"},        {kEnglish, 3, u"Pass 5 levels: 3/5", u"250"},
+      {kPortuguese, 0, u"Passe 1 nível: 0/1", u"25"},   {kPortuguese, -2, u"Passe 1 nível: -2/1", u"25"},
+      {kPortuguese, 1, u"Passe 3 níveis: 1/3", u"75"},  {kPortuguese, 2, u"Passe 3 níveis: 2/3", u"75"},
+      {kPortuguese, 3, u"Passe 5 níveis: 3/5", u"250"}, {kPortuguese, 4, u"Passe 5 níveis: 4/5", u"250"},
+      {kEnglish, 0, u"Pass 1 level: 0/1", u"25"},       {kEnglish, 1, u"Pass 3 levels: 1/3", u"75"},
+      {kEnglish, 2, u"Pass 3 levels: 2/3", u"75"},      {kEnglish, 3, u"Pass 5 levels: 3/5", u"250"},
       {kEnglish, 4, u"Pass 5 levels: 4/5", u"250"},
   };
   for (const auto& c : cases) {

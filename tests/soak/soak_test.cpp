@@ -31,10 +31,34 @@ long actionsPerSeed() {
 
 // Typed texts that have broken text handling elsewhere.
 std::u16string randomText(platform::SplitMix& r) {
-  static const std::u16string pieces[] = {
-      u"casa", u"asa", u"CASA", u"ação", u"é", u"ç", u"ã", u"word", u"the", u" ", u"/", u"..", u"../x",
-      u".", u"\\", std::u16string(1, u'\0'), u"\U0001F600", u"e\u0301", u"\u200F", u"\u202E", u"0", u"9",
-      std::u16string(1, u'\xD800'), u"\n", u"\t", u"ÇÃO", u"levar", u"night"};
+  static const std::u16string pieces[] = {u"casa",
+                                          u"asa",
+                                          u"CASA",
+                                          u"ação",
+                                          u"é",
+                                          u"ç",
+                                          u"ã",
+                                          u"word",
+                                          u"the",
+                                          u" ",
+                                          u"/",
+                                          u"..",
+                                          u"../x",
+                                          u".",
+                                          u"\\",
+                                          std::u16string(1, u'\0'),
+                                          u"\U0001F600",
+                                          u"e\u0301",
+                                          u"\u200F",
+                                          u"\u202E",
+                                          u"0",
+                                          u"9",
+                                          std::u16string(1, u'\xD800'),
+                                          u"\n",
+                                          u"\t",
+                                          u"ÇÃO",
+                                          u"levar",
+                                          u"night"};
   std::u16string out;
   switch (r.range(0, 10)) {
     case 0: return std::u16string(10000, static_cast<char16_t>(u'a' + r.range(0, 26)));
@@ -122,13 +146,13 @@ TEST_P(Soak, RandomPlayKeepsTheInvariants) {
       case 2: {
         if (platform::Element* input = shownInput(h.engine())) {
           input->text.clear();
-          const auto& answers = h.screenName() == "English"
-                                    ? answersFor(level::Niveis2::PassaPalavra(h.engine()), "ArquivoTxt/English/Letters/")
-                                    : answersFor(level::Niveis::PassaPalavra(h.engine()), "ArquivoTxt/Portuguese/Letras/");
+          const auto& answers =
+              h.screenName() == "English"
+                  ? answersFor(level::Niveis2::PassaPalavra(h.engine()), "ArquivoTxt/English/Letters/")
+                  : answersFor(level::Niveis::PassaPalavra(h.engine()), "ArquivoTxt/Portuguese/Letras/");
           if (!answers.empty() && r.range(0, 3) != 0)
             input->typeText(answers[static_cast<std::size_t>(r.range(0, static_cast<int>(answers.size())))]);
-          else
-            input->typeText(randomText(r));
+          else input->typeText(randomText(r));
         }
         break;
       }
@@ -151,16 +175,16 @@ TEST_P(Soak, RandomPlayKeepsTheInvariants) {
       }
       case 8: {
         auto kind = static_cast<platform::AdKind>(r.range(0, 3));
-        h.ads().answerLoads(kind, r.range(0, 2) ? platform::FakeAds::Outcome::Loaded
-                                                : platform::FakeAds::Outcome::Failed);
+        h.ads().answerLoads(kind,
+                            r.range(0, 2) ? platform::FakeAds::Outcome::Loaded : platform::FakeAds::Outcome::Failed);
         if (r.range(0, 2)) h.ads().earnReward();
         if (r.range(0, 2)) h.ads().closeShowing();
         h.advance(0.02);
         break;
       }
       default:
-        h.system().reach = r.range(0, 3) ? platform::Reachability::ViaLocalAreaNetwork
-                                         : platform::Reachability::NotReachable;
+        h.system().reach =
+            r.range(0, 3) ? platform::Reachability::ViaLocalAreaNetwork : platform::Reachability::NotReachable;
         h.system().nextRandom.push_back(r.range(1, 45));
         break;
     }

@@ -24,8 +24,8 @@ namespace {
 using state::PlayerData;
 
 const platform::ResourcePack& bootPack() {
-  static auto pack = testing::packWith(
-      {{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"}});
+  static auto pack =
+      testing::packWith({{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"}});
   return pack;
 }
 
@@ -167,7 +167,8 @@ std::string inChild(const std::function<void(Findings&)>& body) {
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) found += "the child died (status " + std::to_string(status) + ")\n";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    found += "the child died (status " + std::to_string(status) + ")\n";
   return found;
 }
 
@@ -318,7 +319,8 @@ TEST(CrashSafety, AReadOnlyDataFolderKeepsEarlierSavesAndSavingWorksAgainOnceWri
                     if (geteuid() == 0) {
                       const uid_t nobody = 65534;
                       for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                        f.expect(lchown(e.path().c_str(), nobody, nobody) == 0, "cannot hand over " + e.path().string());
+                        f.expect(lchown(e.path().c_str(), nobody, nobody) == 0,
+                                 "cannot hand over " + e.path().string());
                       f.expect(chown(folder.c_str(), nobody, nobody) == 0 && setgroups(0, nullptr) == 0 &&
                                    setresgid(nobody, nobody, nobody) == 0 && setresuid(nobody, nobody, nobody) == 0,
                                "cannot become an ordinary user");

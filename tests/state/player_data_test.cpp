@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 using state::PlayerData;
 
 const platform::ResourcePack& bootPack() {
-  static auto pack = testing::packWith(
-      {{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"},
-       {"Next", R"({"elements": [{"name": "Other"}]})"}});
+  static auto pack =
+      testing::packWith({{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"},
+                         {"Next", R"({"elements": [{"name": "Other"}]})"}});
   return pack;
 }
 
@@ -110,8 +110,7 @@ TEST(PlayerData, TheResetStateComesBackAsLevelOneWithTheRulesOpen) {
   driver::Headless h(bootPack(), dir.path);
   h.open("Boot");
   EXPECT_EQ(state::PlayerData::gameControl->savesOf(dir.file(state::kFilePortugues)), 2);
-  EXPECT_EQ(readRecord(dir.file(state::kFilePortugues)),
-            (state::ProgressRecord{0, u"On", 0, u"Open", 1, 0, 0}));
+  EXPECT_EQ(readRecord(dir.file(state::kFilePortugues)), (state::ProgressRecord{0, u"On", 0, u"Open", 1, 0, 0}));
   EXPECT_EQ(PlayerData::gameControl->Rules_Eua, u"Closed");
 }
 

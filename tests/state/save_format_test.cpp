@@ -48,25 +48,24 @@ const Bytes kLibrary =
     cat({hex("0C 02 00 00 00 3D"), ascii("Lumeno, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")});
 
 const Bytes kOtherLibrary =
-    cat({hex("0C 02 00 00 00 46"),
-         ascii("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")});
+    cat({hex("0C 02 00 00 00 46"), ascii("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")});
 
-const Bytes kPortuguesClass = hex(
-    "05 01 00 00 00 0D 44 61 74 61 50 6F 72 74 75 67 75 65 73 07 00 00 00 06 72 61 74 65 55 73 05 "
-    "6D 75 73 69 63 05 6D 65 64 61 6C 05 72 75 6C 65 73 05 6C 65 76 65 6C 04 74 65 6D 70 08 66 72 65 "
-    "65 4C 75 63 6B 00 01 00 01 00 00 00 08 08 08 08 08 02 00 00 00");
+const Bytes kPortuguesClass =
+    hex("05 01 00 00 00 0D 44 61 74 61 50 6F 72 74 75 67 75 65 73 07 00 00 00 06 72 61 74 65 55 73 05 "
+        "6D 75 73 69 63 05 6D 65 64 61 6C 05 72 75 6C 65 73 05 6C 65 76 65 6C 04 74 65 6D 70 08 66 72 65 "
+        "65 4C 75 63 6B 00 01 00 01 00 00 00 08 08 08 08 08 02 00 00 00");
 
-const Bytes kEnglishClass = hex(
-    "05 01 00 00 00 0B 44 61 74 61 45 6E 67 6C 69 73 68 07 00 00 00 06 72 61 74 65 55 73 05 "
-    "6D 75 73 69 63 05 6D 65 64 61 6C 05 72 75 6C 65 73 05 6C 65 76 65 6C 04 74 65 6D 70 08 66 72 65 "
-    "65 4C 75 63 6B 00 01 00 01 00 00 00 08 08 08 08 08 02 00 00 00");
+const Bytes kEnglishClass =
+    hex("05 01 00 00 00 0B 44 61 74 61 45 6E 67 6C 69 73 68 07 00 00 00 06 72 61 74 65 55 73 05 "
+        "6D 75 73 69 63 05 6D 65 64 61 6C 05 72 75 6C 65 73 05 6C 65 76 65 6C 04 74 65 6D 70 08 66 72 65 "
+        "65 4C 75 63 6B 00 01 00 01 00 00 00 08 08 08 08 08 02 00 00 00");
 
 const Bytes kAdClass = hex("05 01 00 00 00 02 41 64 01 00 00 00 02 61 64 00 08 02 00 00 00");
 
 // Values of a first run: music "On", rules "Open", level 1, the rest 0.
-const Bytes kFirstRunValues = hex(
-    "00 00 00 00  06 03 00 00 00 02 4F 6E  00 00 00 00  06 04 00 00 00 04 4F 70 65 6E  01 00 00 00 "
-    "00 00 00 00  00 00 00 00  0B");
+const Bytes kFirstRunValues =
+    hex("00 00 00 00  06 03 00 00 00 02 4F 6E  00 00 00 00  06 04 00 00 00 04 4F 70 65 6E  01 00 00 00 "
+        "00 00 00 00  00 00 00 00  0B");
 
 // Offsets inside a first-run Portuguese file written by us.
 constexpr std::size_t kClassAt = 84;
@@ -147,11 +146,7 @@ TEST(SaveWrite, LongTextGetsAMultiByteLength) {
     Bytes prefix;
   };
   const Case cases[] = {
-      {127, hex("7F")},
-      {128, hex("80 01")},
-      {200, hex("C8 01")},
-      {16383, hex("FF 7F")},
-      {16384, hex("80 80 01")},
+      {127, hex("7F")}, {128, hex("80 01")}, {200, hex("C8 01")}, {16383, hex("FF 7F")}, {16384, hex("80 80 01")},
   };
   for (const Case& c : cases) {
     DataPortugues r;
@@ -160,8 +155,7 @@ TEST(SaveWrite, LongTextGetsAMultiByteLength) {
     Bytes got(bytes.begin() + kMusicAt, bytes.begin() + kMusicAt + 5 + c.prefix.size());
     EXPECT_EQ(got, cat({hex("06 03 00 00 00"), c.prefix})) << c.length;
     // No "On" (8 bytes) and a null for rules in place of "Open" (10 bytes).
-    ASSERT_EQ(bytes.size(), kFirstRunPortugues.size() - 8 - 10 + 5 + c.prefix.size() + c.length + 1)
-        << c.length;
+    ASSERT_EQ(bytes.size(), kFirstRunPortugues.size() - 8 - 10 + 5 + c.prefix.size() + c.length + 1) << c.length;
   }
 }
 
@@ -206,9 +200,9 @@ TEST(SaveRead, AnotherLibraryNameLoads) {
 
 TEST(SaveRead, MemberReferenceTakesTheEarlierText) {
   // rules points back at music's string record, id 3.
-  Bytes values = hex(
-      "05 00 00 00  06 03 00 00 00 03 4F 66 66  09 00 00 00  09 03 00 00 00  25 00 00 00 "
-      "00 00 00 00  00 00 00 00  0B");
+  Bytes values =
+      hex("05 00 00 00  06 03 00 00 00 03 4F 66 66  09 00 00 00  09 03 00 00 00  25 00 00 00 "
+          "00 00 00 00  00 00 00 00  0B");
   auto en = decodeEnglish(cat({kHeader, kOtherLibrary, kEnglishClass, values}));
   ASSERT_TRUE(en.ok()) << en.error().message();
   EXPECT_EQ(en->rateUs, 5);
@@ -220,9 +214,9 @@ TEST(SaveRead, MemberReferenceTakesTheEarlierText) {
 
 TEST(SaveRead, StringIdsNeedNotCountFromThree) {
   // Other writers number objects their own way; only uniqueness matters.
-  Bytes values = hex(
-      "00 00 00 00  06 09 00 00 00 02 4F 6E  00 00 00 00  06 05 00 00 00 00  01 00 00 00 "
-      "00 00 00 00  00 00 00 00  0B");
+  Bytes values =
+      hex("00 00 00 00  06 09 00 00 00 02 4F 6E  00 00 00 00  06 05 00 00 00 00  01 00 00 00 "
+          "00 00 00 00  00 00 00 00  0B");
   auto pt = decodePortugues(cat({kHeader, kLibrary, kPortuguesClass, values}));
   ASSERT_TRUE(pt.ok()) << pt.error().message();
   EXPECT_EQ(pt->music, Text(u"On"));
@@ -233,8 +227,7 @@ TEST(SaveRead, TypedReadersRefuseTheOtherClasses) {
   Bytes english = encode(firstRun<DataEnglish>());
   auto asPortugues = decodePortugues(english);
   ASSERT_FALSE(asPortugues.ok());
-  EXPECT_EQ(asPortugues.error().message(),
-            "at byte 89: expected class name DataPortugues, found \"DataEnglish\"");
+  EXPECT_EQ(asPortugues.error().message(), "at byte 89: expected class name DataPortugues, found \"DataEnglish\"");
 
   auto asEnglish = decodeEnglish(kFirstRunPortugues);
   ASSERT_FALSE(asEnglish.ok());
@@ -292,8 +285,8 @@ TEST(SaveRoundTrip, EveryFieldComesBackUnsetAndEmptyKeptApart) {
 }
 
 TEST(SaveRoundTrip, ExtremeIntegersComeBack) {
-  const std::int32_t values[] = {0, 1, -1, 37, -50, 0x7FFFFFFF, std::numeric_limits<std::int32_t>::min(),
-                                 0x01020304, -0x01020304};
+  const std::int32_t values[] = {
+      0, 1, -1, 37, -50, 0x7FFFFFFF, std::numeric_limits<std::int32_t>::min(), 0x01020304, -0x01020304};
   for (std::int32_t v : values) {
     auto ad = decodeAd(encode(Ad{v}));
     ASSERT_TRUE(ad.ok()) << v << ": " << ad.error().message();
@@ -336,8 +329,8 @@ TEST(SaveRead, DamagedFilesFailAtTheRightByte) {
       {"member count 8", replaced(ok, 103, 1, hex("08")), 103, "8"},
       {"member count 6", replaced(ok, 103, 1, hex("06")), 103, "6"},
       {"misspelt member name", replaced(ok, 115, 1, ascii("M")), 114, "\"Music\""},
-      {"members out of order", replaced(ok, 114, 12, cat({hex("05"), ascii("medal"), hex("05"), ascii("music")})),
-       114, "\"medal\""},
+      {"members out of order", replaced(ok, 114, 12, cat({hex("05"), ascii("medal"), hex("05"), ascii("music")})), 114,
+       "\"medal\""},
       {"music declared primitive", replaced(ok, 153, 1, hex("00")), 153, "0x00"},
       {"rateUs declared string", replaced(ok, 152, 1, hex("01")), 152, "0x01"},
       {"int64 in place of int32", replaced(ok, 159, 1, hex("09")), 159, "0x09"},
@@ -351,8 +344,7 @@ TEST(SaveRead, DamagedFilesFailAtTheRightByte) {
       {"library name length of six bytes", replaced(ok, 22, 1, hex("BD 80 80 80 80 00")), 26, "0x80"},
       {"unknown member reference", replaced(ok, kRulesAt, 10, hex("09 07 00 00 00")), kRulesAt + 1, "7"},
       {"member reference to the root", replaced(ok, kRulesAt, 10, hex("09 01 00 00 00")), kRulesAt + 1, "1"},
-      {"member reference before any string", replaced(ok, kMusicAt, 8, hex("09 03 00 00 00")), kMusicAt + 1,
-       "3"},
+      {"member reference before any string", replaced(ok, kMusicAt, 8, hex("09 03 00 00 00")), kMusicAt + 1, "3"},
       {"bad UTF-8 continuation", replaced(ok, kMusicAt + 6, 2, hex("C3 28")), kMusicAt + 6, "invalid UTF-8"},
       {"overlong slash", replaced(ok, kMusicAt + 6, 2, hex("C0 AF")), kMusicAt + 6, "invalid UTF-8"},
       {"encoded surrogate", replaced(ok, kMusicAt + 5, 3, hex("03 ED A0 80")), kMusicAt + 6, "invalid UTF-8"},
@@ -456,9 +448,10 @@ TEST(Counters, SaturatingAddHoldsAtTheLimits) {
     std::int32_t a, b, sum;
   };
   const Case cases[] = {
-      {0, 0, 0},          {25, 50, 75},         {-50, 30, -20},      {kMax, 0, kMax},   {kMax, 1, kMax},
-      {kMax - 5, 5, kMax}, {kMax - 5, 6, kMax}, {kMax, kMax, kMax},  {kMin, -1, kMin},  {kMin, kMin, kMin},
-      {kMin + 3, -3, kMin}, {kMin, kMax, -1},    {kMax, -kMax, 0},    {-1, kMin + 1, kMin},
+      {0, 0, 0},        {25, 50, 75},         {-50, 30, -20},       {kMax, 0, kMax},
+      {kMax, 1, kMax},  {kMax - 5, 5, kMax},  {kMax - 5, 6, kMax},  {kMax, kMax, kMax},
+      {kMin, -1, kMin}, {kMin, kMin, kMin},   {kMin + 3, -3, kMin}, {kMin, kMax, -1},
+      {kMax, -kMax, 0}, {-1, kMin + 1, kMin},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;

@@ -52,8 +52,7 @@ class SaveTool : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("lumeno-save-test-" + std::to_string(::getpid()) + "-" + info->name());
+    dir_ = fs::temp_directory_path() / ("lumeno-save-test-" + std::to_string(::getpid()) + "-" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -107,7 +106,7 @@ TEST_F(SaveTool, WritesTheSameBytesAsTheGame) {
 TEST_F(SaveTool, NullUnsetsAndEmptyValueIsEmptyText) {
   std::string file = path("FileDataEnglish.dat").string();
   Outcome w = run({"write", "DataEnglish", file, "music=On", "music=null", "rules=", "medal=-2147483648",
-               "temp=2147483647", "freeLuck=-1", "rateUs=13"});
+                   "temp=2147483647", "freeLuck=-1", "rateUs=13"});
   ASSERT_EQ(w.status, 0) << w.err;
   auto back = decodeEnglish(bytesOf("FileDataEnglish.dat"));
   ASSERT_TRUE(back.ok()) << back.error().message();
@@ -160,8 +159,7 @@ TEST_F(SaveTool, ShowsWhereADamagedFileGoesWrong) {
   put("empty.dat", {});
   Outcome e = run({"show", path("empty.dat").string()});
   EXPECT_EQ(e.status, 1);
-  EXPECT_NE(e.err.find("at byte 0: expected serialization header (0x00), found end of data"),
-            std::string::npos)
+  EXPECT_NE(e.err.find("at byte 0: expected serialization header (0x00), found end of data"), std::string::npos)
       << e.err;
 }
 

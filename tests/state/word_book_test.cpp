@@ -31,8 +31,8 @@ TEST(WordBook, KeepsWordsInAlphabeticalOrderWithAccentsBesideTheirLetter) {
   WordBook book;
   for (const char16_t* w : {u"ética", u"zebra", u"ação", u"etapa", u"acaso", u"é", u"e", u"óculo"})
     EXPECT_TRUE(book.add(w, 3));
-  EXPECT_EQ(wordsOf(book), (std::vector<std::u16string>{u"ação", u"acaso", u"e", u"é", u"etapa",
-                                                        u"ética", u"óculo", u"zebra"}));
+  EXPECT_EQ(wordsOf(book),
+            (std::vector<std::u16string>{u"ação", u"acaso", u"e", u"é", u"etapa", u"ética", u"óculo", u"zebra"}));
 }
 
 TEST(WordBook, KeepsTheLevelAWordWasFirstFoundAt) {
@@ -76,8 +76,7 @@ TEST(WordBook, RoundTripsThroughItsBytes) {
   book.add(u"sol", 1);
   book.add(u"árvore", 600);
   const auto bytes = encodeBook(book);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            "lumeno word book 1\nárvore\t600\nmaçã\t12\nsol\t1\n");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "lumeno word book 1\nárvore\t600\nmaçã\t12\nsol\t1\n");
   BookDecoded back = decodeBook(bytes);
   ASSERT_TRUE(back.book) << back.error;
   EXPECT_EQ(wordsOf(*back.book), wordsOf(book));

@@ -32,9 +32,7 @@ class GameFixture {
   state::PlayerData& data() { return *state::PlayerData::gameControl.get(); }
 
   // Successful saves of the file (kFilePortugues, ...) since the game started.
-  int saves(const char* file) const {
-    return state::PlayerData::gameControl->savesOf(h.dataFolder() + file);
-  }
+  int saves(const char* file) const { return state::PlayerData::gameControl->savesOf(h.dataFolder() + file); }
   // The progress record a save file holds now.
   state::ProgressRecord saved(const char* file) const {
     auto bytes = platform::readFile(h.dataFolder() + file);

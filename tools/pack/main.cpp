@@ -33,8 +33,8 @@ bool readTree(const fs::path& root, Entries& own) {
     if (rel.rfind("LICENSES/", 0) == 0 || it->path().extension() == ".md") continue;
     std::string name = lumeno::platform::packNameFor(rel);
     if (own.sourceOf.count(name)) {
-      std::fprintf(stderr, "lumeno-pack: %s and %s both pack as %s\n", own.sourceOf[name].c_str(),
-                   rel.c_str(), name.c_str());
+      std::fprintf(stderr, "lumeno-pack: %s and %s both pack as %s\n", own.sourceOf[name].c_str(), rel.c_str(),
+                   name.c_str());
       return false;
     }
     std::ifstream in(it->path(), std::ios::binary);
@@ -69,15 +69,14 @@ int main(int argc, char** argv) {
     for (auto& [name, bytes] : replacements.bytes) {
       // A replacement for nothing is a misspelt name, not a new resource.
       if (!entries.bytes.count(name)) {
-        std::fprintf(stderr, "lumeno-pack: %s replaces no resource of %s\n",
-                     replacements.sourceOf[name].c_str(), argv[1]);
+        std::fprintf(stderr, "lumeno-pack: %s replaces no resource of %s\n", replacements.sourceOf[name].c_str(),
+                     argv[1]);
         return 1;
       }
       entries.bytes[name] = std::move(bytes);
     }
   }
-  std::string error =
-      lumeno::platform::writeFileAtomic(argv[2], lumeno::platform::ResourcePack::build(entries.bytes));
+  std::string error = lumeno::platform::writeFileAtomic(argv[2], lumeno::platform::ResourcePack::build(entries.bytes));
   if (!error.empty()) {
     std::fprintf(stderr, "lumeno-pack: %s: %s\n", argv[2], error.c_str());
     return 1;

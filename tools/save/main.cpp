@@ -53,7 +53,8 @@ constexpr const char* kUsageText =
     "2 bad command line.\n";
 
 int usageError(const std::string& why) {
-  std::cerr << "lumeno-save: " << why << "\n" << "try 'lumeno-save --help'\n";
+  std::cerr << "lumeno-save: " << why << "\n"
+            << "try 'lumeno-save --help'\n";
   return kUsage;
 }
 
@@ -128,16 +129,14 @@ int show(const std::string& path) {
   }
   auto decoded = lumeno::state::decode(*bytes);
   if (!decoded) {
-    std::cerr << "lumeno-save: " << path << ": not a save record: " << decoded.error().message()
-              << "\n";
+    std::cerr << "lumeno-save: " << path << ": not a save record: " << decoded.error().message() << "\n";
     return kFailed;
   }
   std::cout << lumeno::state::toJson(*decoded) << "\n";
   return kOk;
 }
 
-int write(const std::string& className, const std::string& path,
-          const std::vector<std::string>& assignments) {
+int write(const std::string& className, const std::string& path, const std::vector<std::string>& assignments) {
   auto record = zeroRecord(className);
   if (!record) {
     return usageError("unknown class '" + className + "' (use DataPortugues, DataEnglish or Ad)");
@@ -159,8 +158,7 @@ int write(const std::string& className, const std::string& path,
   std::string why;
   auto taken = lock.acquire(folder, lumeno::platform::FolderLock::Create::No, why);
   if (taken == lumeno::platform::FolderLock::Result::Busy) {
-    std::cerr << "lumeno-save: the game is running on the data folder " << folder
-              << "; close it first\n";
+    std::cerr << "lumeno-save: the game is running on the data folder " << folder << "; close it first\n";
     return kFailed;
   }
   if (taken == lumeno::platform::FolderLock::Result::Failed) {

@@ -53,8 +53,8 @@ double echoTail(const Echo& e) {
   return tail;
 }
 
-void renderNote(const Instrument& in, const Note& note, std::uint32_t seed, bool loop,
-                std::vector<double>& dry, std::vector<double>& send) {
+void renderNote(const Instrument& in, const Note& note, std::uint32_t seed, bool loop, std::vector<double>& dry,
+                std::vector<double>& send) {
   const auto size = static_cast<long>(dry.size());
   const long first = toSamples(note.start);
   const long count = toSamples(note.length + in.envelope.release);
@@ -85,15 +85,13 @@ void renderNote(const Instrument& in, const Note& note, std::uint32_t seed, bool
       case Wave::Triangle: v = triangle(phase); break;
       case Wave::Square:
         // Band-limited: odd harmonics only up to below Nyquist.
-        for (int k = 1; k <= 2 * in.harmonics - 1 && k * hz < 0.45 * kSampleRate; k += 2)
-          v += sineTurns(k * phase) / k;
+        for (int k = 1; k <= 2 * in.harmonics - 1 && k * hz < 0.45 * kSampleRate; k += 2) v += sineTurns(k * phase) / k;
         v *= 4 / kPi;
         break;
       case Wave::Noise: v = noise.next(); break;
     }
     for (std::size_t p = 0; p < in.partials.size(); ++p) {
-      if (in.partials[p].ratio * hz < 0.45 * kSampleRate)
-        v += in.partials[p].level * sineTurns(partialPhase[p]);
+      if (in.partials[p].ratio * hz < 0.45 * kSampleRate) v += in.partials[p].level * sineTurns(partialPhase[p]);
       partialPhase[p] += in.partials[p].ratio * hz / kSampleRate;
       partialPhase[p] -= std::floor(partialPhase[p]);
     }

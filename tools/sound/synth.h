@@ -45,9 +45,9 @@ struct Instrument {
 };
 
 struct Note {
-  double start = 0;   // seconds
-  double length = 0;  // seconds the note is held, before its release
-  double pitch = 69;  // MIDI note number, fractional allowed
+  double start = 0;      // seconds
+  double length = 0;     // seconds the note is held, before its release
+  double pitch = 69;     // MIDI note number, fractional allowed
   double endPitch = -1;  // glides to here over the held part; < 0: no glide
   double velocity = 1;
 };
@@ -64,10 +64,10 @@ struct Echo {
 };
 
 struct Piece {
-  std::string name;      // the resource name, "sound/click"
-  double seconds = 0;    // a loop's length; one-shots are as long as their last tail
-  bool loop = false;     // tails past the end wrap to the start
-  double peak = 0.7;     // loudest sample, as a fraction of full scale
+  std::string name;    // the resource name, "sound/click"
+  double seconds = 0;  // a loop's length; one-shots are as long as their last tail
+  bool loop = false;   // tails past the end wrap to the start
+  double peak = 0.7;   // loudest sample, as a fraction of full scale
   Echo echo;
   std::vector<Part> parts;
 };

@@ -22,7 +22,8 @@ std::string showWithLibnotify(const PendingReminder& reminder, const std::string
   const platform::Notification& n = reminder.notification;
   std::string title = platform::u8(n.title), body = platform::u8(n.text);
   std::string small = reminderIcon(dataFolder, n.smallIcon), large = reminderIcon(dataFolder, n.largeIcon);
-  NotifyNotification* shown = notify_notification_new(title.c_str(), body.c_str(), small.empty() ? nullptr : small.c_str());
+  NotifyNotification* shown =
+      notify_notification_new(title.c_str(), body.c_str(), small.empty() ? nullptr : small.c_str());
   if (!large.empty()) notify_notification_set_hint(shown, "image-path", g_variant_new_string(imageHint(large).c_str()));
   // Importance 3 is the default; below it is a quiet reminder.
   notify_notification_set_urgency(shown, reminder.importance < 3 ? NOTIFY_URGENCY_LOW : NOTIFY_URGENCY_NORMAL);

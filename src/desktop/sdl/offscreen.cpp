@@ -11,18 +11,16 @@
 
 namespace lumeno::desktop {
 
-Offscreen::Offscreen(const platform::ResourcePack& pack, int width, int height,
-                     SceneRenderer::LogFn log) {
-  if (TTF_Init() != 0)
-    throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+Offscreen::Offscreen(const platform::ResourcePack& pack, int width, int height, SceneRenderer::LogFn log) {
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   if (!renderer_) {
     std::string why = SDL_GetError();
     surface_.reset();
     TTF_Quit();
-    throw std::runtime_error("cannot make a " + std::to_string(width) + "x" +
-                             std::to_string(height) + " drawing surface: " + why);
+    throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                             " drawing surface: " + why);
   }
   scene_ = std::make_unique<SceneRenderer>(renderer_.get(), pack, std::move(log));
 }
@@ -40,8 +38,7 @@ SDL_Surface* Offscreen::draw(const platform::Engine& engine, const DrawState& st
   return surface_.get();
 }
 
-SDL_Surface* Offscreen::draw(const platform::Layout* layout, const Roots& roots,
-                             const DrawState& state) {
+SDL_Surface* Offscreen::draw(const platform::Layout* layout, const Roots& roots, const DrawState& state) {
   scene_->draw(layout, roots, state);
   SDL_RenderFlush(renderer_.get());
   return surface_.get();

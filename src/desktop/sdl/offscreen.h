@@ -14,16 +14,14 @@ namespace lumeno::desktop {
 class Offscreen {
  public:
   // Throws std::runtime_error when SDL cannot make the surface or renderer.
-  Offscreen(const platform::ResourcePack& pack, int width, int height,
-            SceneRenderer::LogFn log = {});
+  Offscreen(const platform::ResourcePack& pack, int width, int height, SceneRenderer::LogFn log = {});
   ~Offscreen();
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;
 
   // Draws the engine's screen and returns the surface holding the pixels.
   SDL_Surface* draw(const platform::Engine& engine, const DrawState& state = {});
-  SDL_Surface* draw(const platform::Layout* layout, const Roots& roots,
-                    const DrawState& state = {});
+  SDL_Surface* draw(const platform::Layout* layout, const Roots& roots, const DrawState& state = {});
   // Writes the surface as a PNG; "" or a one-line reason.
   std::string savePng(const std::string& path) const;
 

@@ -85,8 +85,7 @@ int runScreenshot(const RunContext& context) {
   const Options& options = context.options;
   try {
     // A screenshot never touches the player's saves unless --data-dir says where.
-    driver::Headless game(context.pack,
-                          options.dataDir.empty() ? std::string() : context.dataFolder);
+    driver::Headless game(context.pack, options.dataDir.empty() ? std::string() : context.dataFolder);
     if (!options.script.empty()) {
       // The script sets the scene, from its own "start" on.
       auto result = driver::runScript(game, readScript(options.script));
@@ -110,15 +109,14 @@ int runScreenshot(const RunContext& context) {
     if (!options.panel.empty() && !houseAd) {
       platform::Element* panel = game.engine().find(options.panel);
       if (!panel) {
-        std::fprintf(stderr, "lumeno: no element named '%s' on screen '%s'\n",
-                     options.panel.c_str(), game.screenName().c_str());
+        std::fprintf(stderr, "lumeno: no element named '%s' on screen '%s'\n", options.panel.c_str(),
+                     game.screenName().c_str());
         return 1;
       }
       for (platform::Element* e = panel; e; e = e->parent()) e->setActive(true);
     }
-    Offscreen canvas(context.pack, options.width, options.height, [](const std::string& line) {
-      std::fprintf(stderr, "lumeno: %s\n", line.c_str());
-    });
+    Offscreen canvas(context.pack, options.width, options.height,
+                     [](const std::string& line) { std::fprintf(stderr, "lumeno: %s\n", line.c_str()); });
     const platform::Screen* screen = game.engine().screen();
     std::unique_ptr<AdsOverlay> overlay;
     if (houseAd) overlay = std::make_unique<AdsOverlay>(&houseAd->ads);

@@ -40,10 +40,9 @@ bool timing() {
 void reportFirstFrame() {
   if (!timing()) return;
   // The monotonic clock lets a caller measure from before the process began.
-  double clock =
-      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  std::fprintf(stderr, "lumeno: first frame %.1f ms after start (monotonic clock %.6f s)\n",
-               1000 * secondsSinceStart(), clock);
+  double clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::fprintf(stderr, "lumeno: first frame %.1f ms after start (monotonic clock %.6f s)\n", 1000 * secondsSinceStart(),
+               clock);
 }
 
 void reportScreen(const platform::Screen* screen) {
@@ -74,8 +73,7 @@ SdlPtr<SDL_Renderer> makeRenderer(SDL_Window* window) {
   SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (renderer) return renderer;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-  renderer.reset(
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   return renderer;
 }
@@ -89,9 +87,9 @@ int runWindow(const RunContext& context) {
     return kNoDisplay;
   }
   if (drawsNowhere()) return kNoDisplay;
-  SdlPtr<SDL_Window> window(SDL_CreateWindow(
-      "Lumeno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, context.options.width,
-      context.options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  SdlPtr<SDL_Window> window(SDL_CreateWindow("Lumeno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             context.options.width, context.options.height,
+                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
     std::fprintf(stderr, "lumeno: cannot open a window: %s\n", SDL_GetError());
     return kNoDisplay;
@@ -133,8 +131,7 @@ int runWindow(const RunContext& context) {
   while (true) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     if (presented && !sound) sound = std::make_unique<SoundMirror>(context.pack, log);
-    FrameResult result =
-        frame.run(seconds(startCounter, frameStart), seconds(last, frameStart), sound.get());
+    FrameResult result = frame.run(seconds(startCounter, frameStart), seconds(last, frameStart), sound.get());
     if (result.quit) return 0;
     last = frameStart;
     if (result.presented) {
@@ -148,8 +145,7 @@ int runWindow(const RunContext& context) {
     // Keep to 60 frames a second (vsync may be missing, and skipped frames do
     // not wait for it), waking early for input.
     double spent = seconds(frameStart, SDL_GetPerformanceCounter());
-    if (spent < kFrameSeconds)
-      SDL_WaitEventTimeout(nullptr, static_cast<int>((kFrameSeconds - spent) * 1000));
+    if (spent < kFrameSeconds) SDL_WaitEventTimeout(nullptr, static_cast<int>((kFrameSeconds - spent) * 1000));
   }
 }
 

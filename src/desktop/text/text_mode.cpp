@@ -143,9 +143,9 @@ class TextSession {
   DesktopGame game_;
   Clock::time_point last_;
   TextView view_;
-  std::string printed_;      // the steady part of the screen last printed
-  int shownSeconds_ = -1;    // the clock when last looked at; -1 without one
-  ButtonNumbers numbers_;    // of the screen with that serial
+  std::string printed_;    // the steady part of the screen last printed
+  int shownSeconds_ = -1;  // the clock when last looked at; -1 without one
+  ButtonNumbers numbers_;  // of the screen with that serial
   std::uint64_t serial_ = 0;
 };
 

@@ -50,8 +50,8 @@ std::vector<Element*> notHidden(const std::vector<Element*>& labels, const std::
   for (Element* label : labels) {
     auto at = std::find(drawOrder.begin(), drawOrder.end(), label);
     const bool hidden = std::any_of(at, drawOrder.end(), [&](const Element* e) {
-      return e != label && e->kind() != ElementKind::Label && e->background.a == 255 &&
-             !ancestorOf(*e, *label) && within(label->rect, e->rect);
+      return e != label && e->kind() != ElementKind::Label && e->background.a == 255 && !ancestorOf(*e, *label) &&
+             within(label->rect, e->rect);
     });
     if (!hidden) out.push_back(label);
   }
@@ -69,8 +69,7 @@ std::string caption(Element& button) {
   if (!button.text.empty()) return oneLine(button.text);
   std::vector<Element*> labels;
   button.forEach([&](Element& e) {
-    if (&e != &button && e.kind() == ElementKind::Label && e.shown() && !e.text.empty())
-      labels.push_back(&e);
+    if (&e != &button && e.kind() == ElementKind::Label && e.shown() && !e.text.empty()) labels.push_back(&e);
   });
   sortReadingOrder(labels);
   std::string out;
@@ -118,8 +117,8 @@ Element* TextView::button(int number) const {
   return buttons[static_cast<std::size_t>(number) - 1];
 }
 
-TextView formatView(const std::string& screenName, const std::vector<Element*>& roots,
-                    float canvasWidth, ButtonNumbers* numbers) {
+TextView formatView(const std::string& screenName, const std::vector<Element*>& roots, float canvasWidth,
+                    ButtonNumbers* numbers) {
   std::vector<Element*> labels, buttons, inputs, drawOrder;
   for (Element* root : roots) {
     if (!root) continue;
@@ -150,8 +149,7 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
   view.text = steady;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     std::string line = block(labels[i]->text);
-    for (; i + 1 < labels.size() && continues(*labels[i], *labels[i + 1]); ++i)
-      line += oneLine(labels[i + 1]->text);
+    for (; i + 1 < labels.size() && continues(*labels[i], *labels[i + 1]); ++i) line += oneLine(labels[i + 1]->text);
     view.text += line + "\n";
     if (view.clock.empty() && isClock(line)) {
       view.clock = line;
@@ -170,8 +168,7 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
     rest += "[" + std::to_string(number) + "] " + caption(*button) + "\n";
   }
   // The tiles type into the input; here the player types the line instead.
-  if (std::string letters = lettersLine(letterTiles(roots, canvasWidth)); !letters.empty())
-    rest += letters + "\n";
+  if (std::string letters = lettersLine(letterTiles(roots, canvasWidth)); !letters.empty()) rest += letters + "\n";
   if (!inputs.empty()) {
     view.input = inputs.front();
     rest += "> " + view.input->name() + ": " + oneLine(view.input->text) + "\n";
@@ -222,8 +219,7 @@ TextCommand parseTextCommand(const std::string& rawLine) {
     char* end = nullptr;
     errno = 0;
     double seconds = std::strtod(rest.c_str(), &end);
-    if (rest.empty() || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0 ||
-        seconds > 86400) {
+    if (rest.empty() || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0 || seconds > 86400) {
       cmd.kind = TextCommand::Kind::Invalid;
       cmd.text = "/wait needs a number of seconds, such as /wait 2.5";
     } else {

@@ -136,8 +136,7 @@ AffixRules AffixRules::parse(std::string_view affText) {
     } else if (key == "AF" || key == "AM" || key == "COMPLEXPREFIXES" || key == "CIRCUMFIX") {
       throw std::runtime_error("affix line " + std::to_string(lineNo) + ": " + key + " is not supported");
     } else if (key == "PFX" || key == "SFX") {
-      if (f.size() < 4)
-        throw std::runtime_error("affix line " + std::to_string(lineNo) + ": short " + key + " line");
+      if (f.size() < 4) throw std::runtime_error("affix line " + std::to_string(lineNo) + ": short " + key + " line");
       char32_t flag = flagOf(f[1]);
       bool prefix = key == "PFX";
       if (pendingCount == 0 || pendingFlag != flag) {

@@ -155,12 +155,9 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
       ++it;
       continue;
     }
-    if (in.allowInappropriate.count(*it))
-      ++counts.inappropriateAllowed;
-    else if (in.identityWords.count(*it))
-      ++counts.inappropriateIdentity;
-    else
-      ++counts.inappropriateAllowedForms;
+    if (in.allowInappropriate.count(*it)) ++counts.inappropriateAllowed;
+    else if (in.identityWords.count(*it)) ++counts.inappropriateIdentity;
+    else ++counts.inappropriateAllowedForms;
     it = blocked.erase(it);
   }
   std::set<std::string> withForms = blocked;
@@ -200,7 +197,8 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   }
   for (const std::string& raw : in.acceptExtra) {
     if (in.refuse.count(raw)) throw std::runtime_error(in.profile.code + ": " + raw + " is both accepted and refused");
-    if (!letters.allIn(utf8ToUtf16(raw))) throw std::runtime_error(in.profile.code + ": accepted entry is not a word: " + raw);
+    if (!letters.allIn(utf8ToUtf16(raw)))
+      throw std::runtime_error(in.profile.code + ": accepted entry is not a word: " + raw);
     if (admit(raw)) ++counts.acceptedByHand;
   }
   counts.dictionaryUnpruned = dictionary.size();
@@ -286,8 +284,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
       if (candidates[i].rank <= floor && fits(i)) pick = i;
     if (pick == candidates.size())
       throw std::runtime_error(in.profile.code + ": no main word left for level " + std::to_string(level) + " (" +
-                               std::to_string(band->length) + " letters, " + std::to_string(needed) +
-                               " answers)");
+                               std::to_string(band->length) + " letters, " + std::to_string(needed) + " answers)");
     const Candidate& c = candidates[pick];
     used[pick] = true;
     usedKeys.insert(anagramKey(c.s.units));
@@ -318,8 +315,8 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     const std::string first = utf16ToUtf8(units.substr(0, 1));
     std::vector<std::string>& list = result.dictionary[first];
     const Spellable s{w, units, letters.mask(units)};
-    bool reachable = std::any_of(mains.begin(), mains.end(),
-                                 [&](const Spellable& m) { return m.units != units && spells(m, s); });
+    bool reachable =
+        std::any_of(mains.begin(), mains.end(), [&](const Spellable& m) { return m.units != units && spells(m, s); });
     if (reachable) list.push_back(w);
   }
   for (auto& [first, list] : result.dictionary) {

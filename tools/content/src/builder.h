@@ -31,18 +31,18 @@ struct InappropriateSource {
 
 struct LanguageInput {
   LanguageProfile profile;
-  std::vector<std::string> acceptance;     // word forms the dictionary accepts, lower case
-  std::set<std::string> mainEligible;      // forms the source marks as base words (no plural, no conjugation)
-  std::vector<std::string> frequency;      // most frequent first
-  std::set<std::string> names;             // first and last names
-  std::set<std::string> namesOrdinary;     // names that are ordinary words as well
-  std::set<std::string> notCommon;         // subtitle artefacts, interjections
-  std::set<std::string> notMain;           // never a main word
-  std::set<std::string> acceptExtra;       // accepted though the dictionary lacks them (loanwords, clipped words)
-  std::set<std::string> refuse;            // refused though the dictionary has them (names, foreign, junk)
+  std::vector<std::string> acceptance;  // word forms the dictionary accepts, lower case
+  std::set<std::string> mainEligible;   // forms the source marks as base words (no plural, no conjugation)
+  std::vector<std::string> frequency;   // most frequent first
+  std::set<std::string> names;          // first and last names
+  std::set<std::string> namesOrdinary;  // names that are ordinary words as well
+  std::set<std::string> notCommon;      // subtitle artefacts, interjections
+  std::set<std::string> notMain;        // never a main word
+  std::set<std::string> acceptExtra;    // accepted though the dictionary lacks them (loanwords, clipped words)
+  std::set<std::string> refuse;         // refused though the dictionary has them (names, foreign, junk)
   std::set<std::string> allowInappropriate;
   std::set<std::string> extraInappropriate;
-  std::set<std::string> identityWords;     // name who people are: never blocked, whatever a block list says
+  std::set<std::string> identityWords;  // name who people are: never blocked, whatever a block list says
   std::vector<InappropriateSource> inappropriateSources;
   // Inflected forms of a blocked word that the language's dictionary knows.
   std::function<std::vector<std::string>(const std::string&)> inflect;
@@ -72,11 +72,11 @@ struct Tuning {
 
 struct Level {
   int number = 0;
-  std::string word;   // lower case, as the game compares it
-  std::string upper;  // as stored in the level list
-  int rank = 0;       // position among the filtered common words, from 1
-  int answers = 0;    // common words it spells, itself excluded
-  int asked = 0;      // words the level asks for
+  std::string word;                        // lower case, as the game compares it
+  std::string upper;                       // as stored in the level list
+  int rank = 0;                            // position among the filtered common words, from 1
+  int answers = 0;                         // common words it spells, itself excluded
+  int asked = 0;                           // words the level asks for
   std::vector<std::string> sampleAnswers;  // the most frequent few, for the report
   // Every word the game accepts at this level, sorted: the dictionary words
   // the main word spells, itself excluded (see acceptedAnswers).
@@ -91,25 +91,25 @@ struct Level {
 inline constexpr size_t kRankedAnswers = 20;
 
 struct LanguageCounts {
-  size_t acceptanceForms = 0;    // letters-only forms from the source
-  size_t dictionaryUnpruned = 0; // of those, 3 to 12 letters and not inappropriate
-  size_t dictionaryPruned = 0;   // of those, spelt by some main word
+  size_t acceptanceForms = 0;     // letters-only forms from the source
+  size_t dictionaryUnpruned = 0;  // of those, 3 to 12 letters and not inappropriate
+  size_t dictionaryPruned = 0;    // of those, spelt by some main word
   size_t frequencyEntries = 0;
   size_t frequencyNotInDictionary = 0;
   size_t frequencyNames = 0;
   size_t frequencyArtefacts = 0;
-  size_t commonWords = 0;        // ranked words after the filters
+  size_t commonWords = 0;  // ranked words after the filters
   size_t mainCandidates = 0;
   size_t inappropriateFromSources = 0;
   size_t inappropriateDroppedPhrases = 0;
   size_t inappropriateAllowed = 0;
   size_t inappropriateExtra = 0;
   size_t inappropriateInflections = 0;
-  size_t inappropriateAllowedForms = 0;   // source entries let through as forms of an allowed or identity word
-  size_t inappropriateIdentity = 0;       // source entries let through as identity words
-  size_t inappropriateNotInflected = 0;   // blocked entries too short to inflect
-  size_t acceptedByHand = 0;              // hand-kept words the source lacked
-  size_t refusedByHand = 0;               // source words refused
+  size_t inappropriateAllowedForms = 0;  // source entries let through as forms of an allowed or identity word
+  size_t inappropriateIdentity = 0;      // source entries let through as identity words
+  size_t inappropriateNotInflected = 0;  // blocked entries too short to inflect
+  size_t acceptedByHand = 0;             // hand-kept words the source lacked
+  size_t refusedByHand = 0;              // source words refused
   std::map<std::string, std::pair<size_t, size_t>> perSource;  // name -> (entries, single words kept)
 };
 

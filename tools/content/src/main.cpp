@@ -42,10 +42,9 @@ Options parseOptions(int argc, char** argv) {
   Options o;
   std::map<std::string, fs::path*> flags{{"--lists", &o.lists},       {"--npm", &o.npm},
                                          {"--data", &o.data},         {"--out", &o.out},
-                                         {"--previous", &o.previous},
-                                         {"--hunspell", &o.hunspell}, {"--scowl", &o.scowl},
-                                         {"--dpkg-status", &o.dpkgStatus}, {"--docs", &o.docs},
-                                         {"--common-licenses", &o.commonLicenses}};
+                                         {"--previous", &o.previous}, {"--hunspell", &o.hunspell},
+                                         {"--scowl", &o.scowl},       {"--dpkg-status", &o.dpkgStatus},
+                                         {"--docs", &o.docs},         {"--common-licenses", &o.commonLicenses}};
   for (int i = 1; i < argc; ++i) {
     auto it = flags.find(argv[i]);
     if (it == flags.end() || i + 1 >= argc) throw std::runtime_error(std::string("bad argument: ") + argv[i]);
@@ -66,8 +65,7 @@ class Stopwatch {
  public:
   void lap(const char* what) {
     auto now = std::chrono::steady_clock::now();
-    std::cerr << "lumeno-content: " << what << " "
-              << std::chrono::duration<double>(now - last_).count() << " s\n";
+    std::cerr << "lumeno-content: " << what << " " << std::chrono::duration<double>(now - last_).count() << " s\n";
     last_ = now;
   }
 
@@ -238,8 +236,15 @@ int main(int argc, char** argv) try {
   };
 
   LanguageInput pt;
-  pt.profile = {"pt", "Brazilian Portuguese", "Portuguese", "Palavras/Pl.txt", "Letras", "Inaq/Inadequado.txt", "Comuns/Cm.txt",
-             kPortugueseLetters, kPortugueseMainLetters};
+  pt.profile = {"pt",
+                "Brazilian Portuguese",
+                "Portuguese",
+                "Palavras/Pl.txt",
+                "Letras",
+                "Inaq/Inadequado.txt",
+                "Comuns/Cm.txt",
+                kPortugueseLetters,
+                kPortugueseMainLetters};
   pt.acceptance = vero.forms();
   pt.mainEligible = mainWordsOf(vero);
   pt.frequency = lines("pt-common.txt");
@@ -257,8 +262,7 @@ int main(int argc, char** argv) try {
                      pt.namesOrdinary, U"B");
   for (const std::string& name : ptNames)
     for (const std::string& form : vero.suffixFormsOf(name)) pt.refuse.insert(form);
-  pt.inappropriateSources = {{"naughty-words pt", lines("naughty-pt.txt")},
-                             {"piii-filters pt", lines("piii-pt.txt")}};
+  pt.inappropriateSources = {{"naughty-words pt", lines("naughty-pt.txt")}, {"piii-filters pt", lines("piii-pt.txt")}};
   pt.inflect = [&](const std::string& w) {
     // The forms of the word's own entry, and of its plural's where the
     // dictionary lists the plural as an entry of its own.
@@ -272,8 +276,15 @@ int main(int argc, char** argv) try {
   };
 
   LanguageInput en;
-  en.profile = {"en", "English", "English", "Words/WD.txt", "Letters", "Inade/Inadequate.txt", "Common/CM.txt", kEnglishLetters,
-             kEnglishLetters};
+  en.profile = {"en",
+                "English",
+                "English",
+                "Words/WD.txt",
+                "Letters",
+                "Inade/Inadequate.txt",
+                "Common/CM.txt",
+                kEnglishLetters,
+                kEnglishLetters};
   en.acceptance = scowl.forms();
   for (const std::string& w : scowlMain.forms())
     if (!scowlMain.isRegularInflection(w)) en.mainEligible.insert(w);
@@ -374,13 +385,13 @@ int main(int argc, char** argv) try {
   reports[0].result = &ptResult;
   reports[0].tuning = &ptTuning;
   reports[0].notes = {"Dictionary source: " + opt.hunspell.filename().string() + ".dic/.aff, " +
-                     std::to_string(vero.entryCount()) + " stems, " + std::to_string(vero.rejectedEntries()) +
-                     " left out as forbidden, not-to-suggest or marked rare/incorrect, " +
-                     std::to_string(vero.keptAnyway()) +
-                     " not-to-suggest stems kept as ordinary words (`keep-not-suggested.txt`)",
-                 "Main words are dictionary headwords without k, w or y (loanwords).",
-                 "Stems left out as abbreviations or symbols: " + joinWords(vero.abbreviations()) + ".",
-                 "Stems left out as lower-cased names: " + joinWords({ptNames.begin(), ptNames.end()}) + "."};
+                          std::to_string(vero.entryCount()) + " stems, " + std::to_string(vero.rejectedEntries()) +
+                          " left out as forbidden, not-to-suggest or marked rare/incorrect, " +
+                          std::to_string(vero.keptAnyway()) +
+                          " not-to-suggest stems kept as ordinary words (`keep-not-suggested.txt`)",
+                      "Main words are dictionary headwords without k, w or y (loanwords).",
+                      "Stems left out as abbreviations or symbols: " + joinWords(vero.abbreviations()) + ".",
+                      "Stems left out as lower-cased names: " + joinWords({ptNames.begin(), ptNames.end()}) + "."};
   reports[0].acceptanceSources = {
       {"VERO forms (letters only, lower case)", vero.forms().size()},
       {"VERO forms left out as clitic cuts (levá of levá-lo, ficamo of ficamo-nos)", vero.cliticCuts()},
@@ -396,12 +407,13 @@ int main(int argc, char** argv) try {
   reports[1].result = &enResult;
   reports[1].tuning = &enTuning;
   reports[1].notes = {"Dictionary source: SCOWL lists " + files +
-                     ", sizes up to 60 (sizes 70 and above are read only to tell rare words and to recognise inflected forms of blocked words)",
-                 "Main words are SCOWL words (American spelling) up to size 50 that are no regular plural or past "
-                 "form."};
-  reports[1].acceptanceSources = {{"SCOWL words up to size 60 (letters only, lower case)", scowl.forms().size()},
-                                  {"... of which accent-stripped forms of accented entries (cafe of café)",
-                                   scowl.accentStripped()}};
+                          ", sizes up to 60 (sizes 70 and above are read only to tell rare words and to recognise "
+                          "inflected forms of blocked words)",
+                      "Main words are SCOWL words (American spelling) up to size 50 that are no regular plural or past "
+                      "form."};
+  reports[1].acceptanceSources = {
+      {"SCOWL words up to size 60 (letters only, lower case)", scowl.forms().size()},
+      {"... of which accent-stripped forms of accented entries (cafe of café)", scowl.accentStripped()}};
   std::set<std::string> enFrequent;
   for (const std::string& w : en.frequency) enFrequent.insert(lowerWord(w));
   reports[1].rare = {

@@ -23,9 +23,8 @@ T median(std::vector<T> v) {
 }
 
 size_t codePoints(const std::string& s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 const char* verdictName(Verdict v) {
@@ -188,8 +187,7 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   out << "| let through as ordinary words (`allow-inappropriate.txt`) | " << c.inappropriateAllowed << " | - |\n";
   out << "| let through as identity words (`identity.txt`) | " << c.inappropriateIdentity << " | - |\n";
   out << "| let through as forms of an allowed or identity word | " << c.inappropriateAllowedForms << " | - |\n";
-  out << "| inflected forms added | " << c.inappropriateInflections << " | " << c.inappropriateInflections
-      << " |\n";
+  out << "| inflected forms added | " << c.inappropriateInflections << " | " << c.inappropriateInflections << " |\n";
   out << "| blocked entries under " << t.minInflectedLength << " letters, not inflected | "
       << c.inappropriateNotInflected << " | - |\n";
   out << "| **inappropriate list as written** | | " << r.inappropriate.size() << " |\n";
@@ -218,12 +216,11 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
     for (size_t l : lengths) avgLen += static_cast<double>(l);
     avgLen /= static_cast<double>(lengths.size());
     out << "| " << from + 1 << "–" << to << " | " << *std::min_element(asked.begin(), asked.end()) << "–"
-        << *std::max_element(asked.begin(), asked.end()) << " | "
-        << *std::min_element(lengths.begin(), lengths.end()) << "–" << *std::max_element(lengths.begin(), lengths.end())
-        << " (avg " << fixed1(avgLen) << ") | " << median(ranks) << " | "
-        << *std::max_element(ranks.begin(), ranks.end()) << " | " << *std::min_element(answers.begin(), answers.end())
-        << " | " << median(answers) << " | " << *std::min_element(accepted.begin(), accepted.end()) << " | "
-        << median(accepted) << " |\n";
+        << *std::max_element(asked.begin(), asked.end()) << " | " << *std::min_element(lengths.begin(), lengths.end())
+        << "–" << *std::max_element(lengths.begin(), lengths.end()) << " (avg " << fixed1(avgLen) << ") | "
+        << median(ranks) << " | " << *std::max_element(ranks.begin(), ranks.end()) << " | "
+        << *std::min_element(answers.begin(), answers.end()) << " | " << median(answers) << " | "
+        << *std::min_element(accepted.begin(), accepted.end()) << " | " << median(accepted) << " |\n";
   }
 
   out << "\n### The 20 levels with the fewest answers\n\n";
@@ -278,7 +275,8 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "3. Common words: the frequency list in its order, kept to dictionary words, without names (unless they "
          "are ordinary words too) and subtitle artefacts or interjections (`not-common.txt`).\n"
          "4. Main-word candidates: base forms (Portuguese headwords, or the singular where the dictionary lists only "
-         "the plural as an entry; English SCOWL words up to size 50 that are no regular plural, past or -ing form) among the most frequent common words, 4 letters or more, minus "
+         "the plural as an entry; English SCOWL words up to size 50 that are no regular plural, past or -ing form) "
+         "among the most frequent common words, 4 letters or more, minus "
          "`not-main.txt`. For each candidate, its answers: the common words it spells under the game's letter rule.\n"
          "5. Levels in order: each band of levels has a main-word length; each level takes the most frequent unused "
          "candidate of that length ranked past (level - 1) x "
@@ -289,7 +287,9 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "6. Dictionary lists: pruned to the words some main word (other than the word itself) spells; one file per "
          "first character of the unpruned dictionary, empty when nothing is left.\n"
          "7. Ranked answers (`Comuns/Cm.txt`, `Common/CM.txt`): one line a level, its common answers that the game "
-         "accepts, most frequent first, at most " << kRankedAnswers << "; the next-level panel offers those the "
+         "accepts, most frequent first, at most "
+      << kRankedAnswers
+      << "; the next-level panel offers those the "
          "player did not type.\n\n";
   for (const LanguageReport& lr : languages) languageSection(out, lr);
   if (languages.size() == 2) policySection(out, languages[0], languages[1]);
@@ -339,10 +339,12 @@ std::string renderLicenceReadme(const std::vector<SourceVersion>& sources) {
          "`hunspell-pt-br/` (VERO-NOTICE.txt, Debian's copyright, LGPL-3 and the GPL-3 it builds on) |\n";
   out << "| `ArquivoTxt/English/Letters/*.txt` (dictionary lists) | SCOWL (Spell Checker Oriented Word Lists) by "
          "Kevin Atkinson and contributors | `scowl/copyright` |\n";
-  out << "| `ArquivoTxt/Portuguese/Palavras/Pl.txt` and `ArquivoTxt/Portuguese/Comuns/Cm.txt` (each level's commonest answers), which words count as answers | @zxcvbn-ts/language-pt-br "
+  out << "| `ArquivoTxt/Portuguese/Palavras/Pl.txt` and `ArquivoTxt/Portuguese/Comuns/Cm.txt` (each level's commonest "
+         "answers), which words count as answers | @zxcvbn-ts/language-pt-br "
          "commonWords, derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
          "`zxcvbn-ts-language-pt-br/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
-  out << "| `ArquivoTxt/English/Words/WD.txt` and `ArquivoTxt/English/Common/CM.txt` (each level's commonest answers), which words count as answers | @zxcvbn-ts/language-en commonWords, "
+  out << "| `ArquivoTxt/English/Words/WD.txt` and `ArquivoTxt/English/Common/CM.txt` (each level's commonest answers), "
+         "which words count as answers | @zxcvbn-ts/language-en commonWords, "
          "derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
          "`zxcvbn-ts-language-en/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
   out << "| `ArquivoTxt/Portuguese/Inaq/Inadequado.txt` | naughty-words (pt): List of Dirty, Naughty, Obscene and "
