@@ -39,19 +39,25 @@ namespace {
 constexpr const char* kPackFile = "/lumeno.pack";
 constexpr double kReminderCheckSeconds = 1.0;
 
+// JavaScript bodies: clang-format would read them as C++ and break them.
+// clang-format off
 EM_JS(void, lumeno_js_sync, (), { Module.lumenoSync(); });
 EM_JS(void, lumeno_js_first_frame, (), { Module.lumenoFirstFrame(); });
 // Where the game's text input sits, in CSS pixels of the canvas, its text and
 // whether that is selected; a zero width hides the page's field.
-EM_JS(void, lumeno_js_place_input, (float x, float y, float w, float h, const char* text, int selected),
-      { Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text), selected != = 0); });
+EM_JS(void, lumeno_js_place_input,
+      (float x, float y, float w, float h, const char* text, int selected), {
+  Module.lumenoPlaceInput(x, y, w, h, UTF8ToString(text), selected !== 0);
+});
 // The colour around the canvas ("#RRGGBB"), each time it changes.
 EM_JS(void, lumeno_js_backdrop, (const char* colour), {
   if (Module.onBackdrop) Module.onBackdrop(UTF8ToString(colour));
 });
 EM_JS(int, lumeno_js_can_notify, (), { return Module.lumenoCanNotify() ? 1 : 0; });
-EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon),
-      { return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0; });
+EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon), {
+  return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0;
+});
+// clang-format on
 
 // Everything of the run; the browser's loop never returns to main, so none of
 // it lives on main's stack.

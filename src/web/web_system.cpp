@@ -10,6 +10,8 @@
 
 namespace {
 
+// JavaScript bodies: clang-format would read them as C++ and break them.
+// clang-format off
 // Returned strings are malloc'ed here and freed by the caller.
 EM_JS(char*, lumeno_js_language, (), {
   var lang = (navigator.languages && navigator.languages[0]) || navigator.language || "";
@@ -49,6 +51,7 @@ EM_JS(int, lumeno_js_lower, (int cp), {
 EM_JS(void, lumeno_js_log, (const char* line), { console.log(UTF8ToString(line)); });
 
 EM_JS(int, lumeno_js_debug, (), { return new URLSearchParams(location.search).has("debug") ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 
