@@ -61,7 +61,7 @@ void Learn<Lang>::onStart() {
   if (!gameControlNiveis) throw std::logic_error(typeName() + ": its level controller is not on this screen");
 
   bookPath_ = system().dataFolder() + Lang::bookFile;
-  book_ = state::loadBook(bookPath_, [this](const std::string& line) { system().debugLog(line); });
+  book_ = state::loadBook(bookPath_, [this](const std::string& line) { system().warn(line); });
   MissedTitle->setActive(false);
   MissedWords->setActive(false);
   BookPanel->setActive(false);
@@ -124,7 +124,7 @@ void Learn<Lang>::recordNewWords() {
   bool added = false;
   for (const std::u16string& word : found) added |= book_.book.add(word, gameControlData->*Lang::level);
   if (added && book_.writable)
-    state::saveBook(bookPath_, book_.book, [this](const std::string& line) { system().debugLog(line); });
+    state::saveBook(bookPath_, book_.book, [this](const std::string& line) { system().warn(line); });
 }
 
 template <class Lang>

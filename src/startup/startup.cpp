@@ -77,7 +77,7 @@ void ButtonTest::EventTest() {
   d.Level_Eua = 0, d.Temp_Eua = 0, d.Free_LuckEua = 0;
   d.SaveDataEnglish();
   // The word books start again with the progressions.
-  const auto log = [this](const std::string& line) { system().debugLog(line); };
+  const auto log = [this](const std::string& line) { system().warn(line); };
   for (const char* book : {state::kBookPortugues, state::kBookEnglish})
     state::saveBook(system().dataFolder() + book, state::WordBook{}, log);
 }
