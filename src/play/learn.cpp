@@ -99,6 +99,12 @@ std::size_t Learn<Lang>::foundCount() const {
 }
 
 template <class Lang>
+std::size_t Learn<Lang>::askedCount() const {
+  // numberWords counts the words asked for minus one.
+  return static_cast<std::size_t>(std::max(gameControlNiveis->numberWords, 0)) + 1;
+}
+
+template <class Lang>
 std::vector<std::u16string> Learn<Lang>::foundWords() const {
   // The slots show words as typed; the lists hold them in lower case.
   std::vector<std::u16string> found;
@@ -111,7 +117,7 @@ template <class Lang>
 void Learn<Lang>::showCounter() {
   // The coming-soon panel has no words to find.
   FoundCounter->setActive(!ImageEmBreve->active());
-  const std::size_t asked = static_cast<std::size_t>(std::max(gameControlNiveis->numberWords, 0)) + 1;
+  const std::size_t asked = askedCount();
   const std::size_t found = std::min(foundCount(), asked);
   FoundCounter->text = platform::formatInt(static_cast<std::int64_t>(found)) + u"/" +
                        platform::formatInt(static_cast<std::int64_t>(asked));
@@ -130,8 +136,7 @@ void Learn<Lang>::recordNewWords() {
 template <class Lang>
 void Learn<Lang>::showMissed() {
   // A skipped level was not played out: nothing to learn from it.
-  const std::size_t asked = static_cast<std::size_t>(std::max(gameControlNiveis->numberWords, 0)) + 1;
-  if (foundCount() < asked) return;
+  if (foundCount() < askedCount()) return;
   std::vector<std::u16string> ranked;
   if (auto list = resources().text(Lang::rankedAnswers)) ranked = rankedAnswersOf(*list, gameControlData->*Lang::level);
   const std::vector<std::u16string> missed = missedAnswers(ranked, foundWords(), kMissedShown);

@@ -68,6 +68,7 @@ class Learn : public platform::Controller {
 
  private:
   std::size_t foundCount() const;
+  std::size_t askedCount() const;
   std::vector<std::u16string> foundWords() const;
   void showCounter();
   void recordNewWords();
