@@ -8,6 +8,12 @@
 var Module = {
   canvas: document.getElementById("canvas"),
   lumenoFailed: function (why) {
+    // The kept splash (index.html) gives way to the bar, which says why.
+    var kept = document.getElementById("kept-splash");
+    if (kept) {
+      kept.remove();
+      document.getElementById("loading").hidden = false;
+    }
     document.getElementById("loading-text").textContent = "Lumeno: " + why;
   },
 };
@@ -116,8 +122,30 @@ var Module = {
   }
   window.addEventListener("resize", holdWhileSideways);
 
+  // The first frame, for the next visit to show at once (see index.html).
+  var SPLASH = "lumeno-splash";
+  function keepSplash() {
+    if (Module.lumenoState().screen !== "Splash") return;
+    var key = lumenoSplashKey();
+    var box = canvas.getBoundingClientRect();
+    // Asked for now, while the canvas still holds the frame just drawn.
+    canvas.toBlob(function (png) {
+      if (!png) return;
+      var reader = new FileReader();
+      reader.onload = function () {
+        var kept = { key: key, width: box.width, height: box.height, picture: reader.result };
+        try { localStorage.setItem(SPLASH, JSON.stringify(kept)); } catch (e) { /* full: the bar next time */ }
+      };
+      reader.readAsDataURL(png);
+    }, "image/png");
+  }
+
   document.addEventListener("lumeno-first-frame", function () {
     document.getElementById("loading").hidden = true;
+    // The game's frame is the kept picture's twin; it takes its place.
+    var kept = document.getElementById("kept-splash");
+    if (kept) kept.remove();
+    else keepSplash();
     running = true;
     holdWhileSideways();
     // Only once the game runs, so keeping it never slows the first start.
@@ -244,6 +272,8 @@ var Module = {
   elsewhereButton.textContent = words.playHere;
   function showElsewhere(text, onPlay) {
     document.getElementById("loading").hidden = true;
+    var kept = document.getElementById("kept-splash");
+    if (kept) kept.remove();
     elsewhereText.textContent = text;
     elsewhereButton.onclick = onPlay;
     elsewhere.hidden = false;

@@ -1,7 +1,8 @@
 # site.cmake: the last step of putting the site together (cmake -P), once the
 # page's files, the program and the pack are in LUMENO_SITE:
 #   - index.html from web/index.html, told the sizes of lumeno.wasm and
-#     lumeno.pack so its loading bar knows how far it has come;
+#     lumeno.pack so its loading bar knows how far it has come, and a hash of
+#     both, which names the pictures of the splash the page keeps;
 #   - sw.js from web/sw.js.in, listing every published file and named after
 #     a hash of them all, so each build has a cache of its own.
 # Everything below LUMENO_SITE is published except the build's own folders
@@ -15,15 +16,22 @@ foreach(var LUMENO_SITE LUMENO_PAGE LUMENO_WORKER)
 endforeach()
 
 set(bytes "")
+set(drawn "")
 foreach(name lumeno.wasm lumeno.pack)
   if(NOT EXISTS ${LUMENO_SITE}/${name})
     message(FATAL_ERROR "site.cmake: ${LUMENO_SITE}/${name} is missing")
   endif()
   file(SIZE ${LUMENO_SITE}/${name} size)
   string(APPEND bytes "\"${name}\":${size},")
+  file(SHA256 ${LUMENO_SITE}/${name} hash)
+  string(APPEND drawn "${hash}")
 endforeach()
 string(REGEX REPLACE ",$" "" bytes "${bytes}")
 set(LUMENO_FILE_BYTES "{${bytes}}")
+# What the game draws depends on the program and the pack only: a picture
+# the page keeps of its first frame is good for as long as both are the same.
+string(SHA256 drawn "${drawn}")
+string(SUBSTRING ${drawn} 0 16 LUMENO_DRAWN_BY)
 configure_file(${LUMENO_PAGE} ${LUMENO_SITE}/index.html @ONLY)
 
 file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE ${LUMENO_SITE} ${LUMENO_SITE}/*)

@@ -1,5 +1,6 @@
 // page.test.mjs: the page around the game on a phone: installable, offline,
-// the loading bar, the bars' colour, taps beside the game, held sideways.
+// the loading bar, the splash kept for a return visit, the bars' colour, taps
+// beside the game, held sideways.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { readFileSync } from "node:fs";
@@ -208,5 +209,115 @@ test("turned sideways, a phone is asked to turn upright; upright again, the game
   await page.locator("#typing").waitFor({ state: "visible" });
   await page.screenshot({ path: join(shots, "level-360x640.png") });
   assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The kept splash, decoded: its size, its corner and how much of it is the title's gold.
+function keptSplash(page) {
+  return page.evaluate(async () => {
+    const kept = JSON.parse(localStorage.getItem("lumeno-splash"));
+    const image = new Image();
+    image.src = kept.picture;
+    await image.decode();
+    const copy = document.createElement("canvas");
+    copy.width = image.naturalWidth;
+    copy.height = image.naturalHeight;
+    const g = copy.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const data = g.getImageData(0, 0, copy.width, copy.height).data;
+    const near = (i, r, gr, b) => Math.abs(data[i] - r) < 12 && Math.abs(data[i + 1] - gr) < 12 && Math.abs(data[i + 2] - b) < 12;
+    let gold = 0;
+    for (let i = 0; i < data.length; i += 4) if (near(i, 0xff, 0xd1, 0x66)) gold++;
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    return {
+      key: kept.key, current: lumenoSplashKey(), gold, corner: near(0, 0x1e, 0x2a, 0x4a),
+      pixels: [copy.width, copy.height], canvasPixels: [canvas.width, canvas.height],
+      box: [kept.width, kept.height], canvasBox: [box.width, box.height],
+    };
+  });
+}
+
+// Where the kept splash was once shown, and whether the loading bar was too.
+function watchKeptSplash() {
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node.id !== "kept-splash") continue;
+        requestAnimationFrame(() => {
+          const b = node.getBoundingClientRect();
+          window.keptAt = [b.x, b.y, b.width, b.height];
+          window.barWithIt = !document.getElementById("loading").hidden;
+        });
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+test("a return visit shows the splash as the game last drew it, until the game draws it again", async () => {
+  const context = await run.browser.newContext(phone);
+  await context.addInitScript(watchKeptSplash);
+  const first = await openGame(context, run.url);
+  assert.equal(await first.evaluate(() => window.keptAt), undefined, "nothing kept before the first visit");
+  await first.waitForFunction(() => localStorage.getItem("lumeno-splash") !== null);
+  const kept = await keptSplash(first);
+  assert.equal(kept.key, kept.current);
+  assert.deepEqual(kept.pixels, kept.canvasPixels, "every pixel of the canvas, at the phone's density");
+  assert.deepEqual(kept.box, kept.canvasBox);
+  assert.ok(kept.corner, "the splash's own background, not a blank canvas");
+  assert.ok(kept.gold > 2000, `the title in gold: ${kept.gold} pixels`);
+  await first.close();  // one tab plays at a time
+
+  // The next visit, on a slower phone: the picture at once, where the canvas is, then the game.
+  const again = await context.newPage();
+  const cdp = await context.newCDPSession(again);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  const errors = [];
+  again.on("pageerror", (e) => errors.push(e.message));
+  await again.goto(run.url);
+  await again.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  const seen = await again.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { at: window.lumenoKeptSplashMs, frame: Module.lumenoFirstFrameMs, where: window.keptAt,
+             canvas: [b.x, b.y, b.width, b.height], bar: window.barWithIt,
+             left: document.getElementById("kept-splash") !== null };
+  });
+  assert.ok(seen.at < seen.frame, `the kept splash at ${seen.at} ms, the game's frame at ${seen.frame} ms`);
+  assert.deepEqual(seen.where, seen.canvas);
+  assert.equal(seen.bar, false, "the loading bar stays hidden under it");
+  assert.equal(seen.left, false, "the game's own frame took its place");
+  assert.deepEqual(errors, []);
+  await again.close();
+
+  // A picture another build drew is not shown, and this build's takes its place.
+  const other = await context.newPage();
+  await other.goto(run.url);
+  await other.evaluate(() => {
+    const kept = JSON.parse(localStorage.getItem("lumeno-splash"));
+    kept.key = kept.key.replace(/^\S+/, "0123456789abcdef");
+    localStorage.setItem("lumeno-splash", JSON.stringify(kept));
+  });
+  await other.close();
+  const third = await openGame(context, run.url);
+  assert.equal(await third.evaluate(() => window.keptAt), undefined);
+  await third.waitForFunction(() => JSON.parse(localStorage.getItem("lumeno-splash")).key === lumenoSplashKey());
+  assert.deepEqual(third.errors, []);
+  await context.close();
+});
+
+test("when the program cannot load, a kept splash gives way to the loading screen and its reason", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const drawnBy = readFileSync(join(site, "index.html"), "utf8").match(/name="lumeno-drawn-by" content="(\w+)"/)[1];
+  // A picture this very build would show, kept before the page starts.
+  await context.addInitScript((key) => {
+    const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    localStorage.setItem("lumeno-splash", JSON.stringify({ key, width: 390, height: 693, picture: dot }));
+  }, `${drawnBy} 390x844 1`);
+  await context.route("**/lumeno.wasm", (route) => route.fulfill({ status: 404, body: "" }));
+  const page = await context.newPage();
+  await page.goto(run.url);
+  await page.locator("#loading-text").filter({ hasText: /^Lumeno: .*lumeno\.wasm: 404/ }).waitFor();
+  assert.ok(await page.locator("#loading").isVisible());
+  assert.equal(await page.locator("#kept-splash").count(), 0);
   await context.close();
 });
