@@ -49,25 +49,19 @@ var Module = {
         total: expected[name] || (response.headers.get("content-encoding") ? 0 : length),
       };
       if (!response.body) return response;
-      var reader = response.body.getReader();
-      var body = new ReadableStream({
-        pull: function (controller) {
-          return reader.read().then(function (step) {
-            if (step.done) { controller.close(); return; }
-            file.got += step.value.byteLength;
-            show();
-            controller.enqueue(step.value);
-          });
-        },
-        // The wasm compiler may stop reading once it has every section;
-        // reading on to the end lets the download finish instead of aborting.
-        cancel: function () {
-          (function drain() {
-            return reader.read().then(function (step) { if (!step.done) return drain(); });
-          })();
-        },
-      });
-      return new Response(body, { headers: response.headers });
+      // The bar reads a copy to its end; the program and the pack take the
+      // response itself. The wasm compiler may stop reading once it has every
+      // section, and a body it leaves unread would end the download aborted.
+      var reader = response.clone().body.getReader();
+      (function count() {
+        reader.read().then(function (step) {
+          if (step.done) return;
+          file.got += step.value.byteLength;
+          show();
+          count();
+        }, function () { /* the response's own reader reports the failure */ });
+      })();
+      return response;
     });
   }
 
