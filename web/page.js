@@ -128,7 +128,12 @@ var Module = {
       var reader = new FileReader();
       reader.onload = function () {
         var kept = { key: key, width: box.width, height: box.height, picture: reader.result };
-        try { localStorage.setItem(SPLASH, JSON.stringify(kept)); } catch (e) { /* full: the bar next time */ }
+        try {
+          localStorage.setItem(SPLASH, JSON.stringify(kept));
+        } catch (e) {
+          // Too large, or no storage at all: no picture next time, and no stale one.
+          try { localStorage.removeItem(SPLASH); } catch (ignored) { /* no storage */ }
+        }
       };
       reader.readAsDataURL(png);
     }, "image/png");
