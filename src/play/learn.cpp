@@ -2,7 +2,6 @@
 #include "play/learn.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -57,8 +56,7 @@ void Learn<Lang>::bind(platform::Binder& b) {
 template <class Lang>
 void Learn<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
-  gameControlNiveis = Level::current.get();
-  if (!gameControlNiveis) throw std::logic_error(typeName() + ": its level controller is not on this screen");
+  gameControlNiveis = &Level::requiredBy(*this);
 
   bookPath_ = system().dataFolder() + Lang::bookFile;
   book_ = state::loadBook(bookPath_, [this](const std::string& line) { system().warn(line); });

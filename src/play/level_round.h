@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "platform/controller.h"
@@ -18,6 +19,11 @@ class LevelRound {
  public:
   // The round on screen; empty once its controller is gone.
   static inline platform::GameControl<LevelRound> current;
+  // The round for a controller of the level screen; a clear error on a screen without one.
+  static LevelRound& requiredBy(const platform::Controller& controller) {
+    if (!current.get()) throw std::logic_error(controller.typeName() + ": its level controller is not on this screen");
+    return *current.get();
+  }
   // The current level's main word in lower case, for the word check. Lives as
   // long as the engine, across screens; only a start handler that finds the
   // level's entry replaces it.

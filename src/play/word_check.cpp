@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/engine.h"
@@ -55,9 +54,8 @@ void WordCheck<Lang>::bind(platform::Binder& b) {
 template <class Lang>
 void WordCheck<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
-  gameControlNiveis = Level::current.get();
+  gameControlNiveis = &Level::requiredBy(*this);
   gameControlQuest = rewards::Quest::gameControl.get();
-  if (!gameControlNiveis) throw std::logic_error(typeName() + ": its level controller is not on this screen");
 
   Tr = kNot;
   TT = kNot;
