@@ -9,7 +9,6 @@
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/utf.h"
-#include "play/letter_check.h"
 #include "play/level_rules.h"
 #include "play/word_list.h"
 #include "state/counters.h"
@@ -78,92 +77,68 @@ void WordCheck<Lang>::onStart() {
 
 template <class Lang>
 void WordCheck<Lang>::EventVerifyOk() {
-  Level& level = *gameControlNiveis;
-  level.PlaySound();
-
-  const std::u16string& mainWord = Level::PassaPalavra(engine());
-  LetrasPrincipais = mainWord;
-  const std::u16string mainLower = system().toLower(mainWord);
+  gameControlNiveis->PlaySound();
 
   // The slot shows the word as typed; every comparison uses it in lower case.
   const std::u16string typed = Entrada->text;
   WordInput = system().toLower(typed);
 
-  for (const std::u16string& entry : words) {
-    if (entry != WordInput) continue;
-    showWithSound(*InadequadoText);
-    hideLater("EventInadequadoText", *InadequadoText);
-    Ph = kYes;
-  }
-  if (Ph == kYes) {
-    endOfPress();
-    return;
-  }
-
-  for (const std::u16string& found : ClearWord) {
-    if (found.empty() || found != WordInput) continue;
-    showWithSound(*JaFoi);
-    hideLater("EventJaFoi", *JaFoi);
-    SoTravaJaFoi = kNot;
-  }
-
-  if (SoTravaJaFoi != kNot) {
-    if (WordInput.empty()) {  // no verdict for an empty word
-      endOfPress();
-      return;
-    }
-
-    Letras = WordInput;
+  const Judgement judgement = judgeWord(WordInput, levelWords());
+  if (judgement.opensDictionary) Tr2 = kYes;
+  if (!WordInput.empty() && judgement.verdict != Verdict::Inappropriate && judgement.verdict != Verdict::AlreadyFound)
     OneWord = WordInput.front();
-    WordSpellChecker = spellCheck(LetrasPrincipais, Letras);
-    const bool spelled = WordSpellChecker == WordInput;
+  if (judgement.dictionaryRead) Aguarde->setActive(false);
 
-    if (WordInput == mainLower) {
-      TT = kNot;
-    } else {
-      Tr2 = kYes;
-    }
-
-    if (Tr2 == kYes) {
-      // Looked up in the pack by exact name; a typed "/" or "." names nothing.
-      std::optional<std::string_view> list;
-      if (!isSurrogate(OneWord))
-        list = resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, OneWord)));
-      if (!list) {  // no list, no verdict
-        endOfPress();
-        return;
-      }
-      Aguarde->setActive(false);
-      // Every equal entry counts, so a word listed twice is paid twice. The
-      // entries are compared where the pack holds them, not copied out.
-      if (spelled && WordSpellChecker != mainWord) {
-        const std::size_t equal = countEntries(*list, WordSpellChecker);
-        for (std::size_t i = 0; i < equal; ++i) accept();
-      }
-    }
-
-    if (TT != kYes) {
-      Errado->setActive(true);
-      level.score = state::saturatingAdd(level.score, 1);
-      if (musicOn() && Errado->sound) Errado->sound->play();
-      hideLater("EventErradoClose", *Errado);
-    }
-
-    if (Tr == kYes) {
-      if (NumberActiveText >= 0 && static_cast<std::size_t>(NumberActiveText) < Words.size()) {
-        platform::Element& slot = *Words[static_cast<std::size_t>(NumberActiveText)];
-        slot.text = typed;
-        slot.setActive(true);
-      }
-      // Equality only: acceptances after the last required word never complete again.
-      if (NumberActiveText == level.numberWords) levelComplete();
-      NumberActiveText = state::saturatingAdd(NumberActiveText, 1);
-      TT = kNot;
-    }
-    Tr = kNot;
+  switch (judgement.verdict) {
+    case Verdict::Inappropriate:
+      Ph = kYes;
+      flag(*InadequadoText, "EventInadequadoText", judgement.times);
+      break;
+    case Verdict::AlreadyFound:
+      SoTravaJaFoi = kNot;
+      flag(*JaFoi, "EventJaFoi", judgement.times);
+      break;
+    case Verdict::None: break;
+    case Verdict::Letters:
+    case Verdict::MainWord:
+    case Verdict::NotAWord: refuse(); break;
+    case Verdict::Accepted:
+      // Every equal entry pays, so a word listed twice is paid twice; it fills one slot.
+      for (std::size_t i = 0; i < judgement.times; ++i) accept();
+      fillSlot(typed);
+      break;
   }
+  Tr = kNot;
+  TT = kNot;
   SoTravaJaFoi = kYes;
   endOfPress();
+}
+
+template <class Lang>
+LevelWords WordCheck<Lang>::levelWords() const {
+  const std::u16string& mainWord = Level::PassaPalavra(engine());
+  return LevelWords{
+      mainWord,
+      system().toLower(mainWord),
+      words,
+      ClearWord,
+      ClearWordBeyond,
+      Tr2 == kYes,
+      [this](char16_t first) -> std::optional<std::string_view> {
+        // Looked up in the pack by exact name; a typed "/" or "." names nothing,
+        // and half of a character names no list.
+        if (isSurrogate(first)) return std::nullopt;
+        return resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
+      },
+  };
+}
+
+template <class Lang>
+void WordCheck<Lang>::flag(platform::Element& label, const char* sequence, std::size_t times) {
+  for (std::size_t i = 0; i < times; ++i) {
+    showWithSound(label);
+    hideLater(sequence, label);
+  }
 }
 
 template <class Lang>
@@ -175,9 +150,30 @@ void WordCheck<Lang>::accept() {
   SoGuarda = WordInput;
   Tr = kYes;
   TT = kYes;
-  // A full list forgets the word: it could then be accepted again.
   auto free = std::find_if(ClearWord.begin(), ClearWord.end(), [](const std::u16string& slot) { return slot.empty(); });
   if (free != ClearWord.end()) *free = SoGuarda;
+  else ClearWordBeyond.push_back(SoGuarda);
+}
+
+template <class Lang>
+void WordCheck<Lang>::refuse() {
+  Level& level = *gameControlNiveis;
+  Errado->setActive(true);
+  level.score = state::saturatingAdd(level.score, 1);
+  if (musicOn() && Errado->sound) Errado->sound->play();
+  hideLater("EventErradoClose", *Errado);
+}
+
+template <class Lang>
+void WordCheck<Lang>::fillSlot(const std::u16string& typed) {
+  if (NumberActiveText >= 0 && static_cast<std::size_t>(NumberActiveText) < Words.size()) {
+    platform::Element& slot = *Words[static_cast<std::size_t>(NumberActiveText)];
+    slot.text = typed;
+    slot.setActive(true);
+  }
+  // Equality only: acceptances after the last required word never complete again.
+  if (NumberActiveText == gameControlNiveis->numberWords) levelComplete();
+  NumberActiveText = state::saturatingAdd(NumberActiveText, 1);
 }
 
 template <class Lang>

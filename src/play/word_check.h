@@ -3,10 +3,11 @@
 // the feedback, fills the found-word slots, and runs the level-complete
 // sequence on the last word the level asks for.
 //
-// One per level screen, created anew with every load. Per-press state lives in
+// One per level screen, created anew with every load. The verdict itself is
+// judgeWord's (word_verdict.h); a press applies it. Per-press state lives in
 // "Yes"/"Not" flags that every press leaves as it found them; only the found
-// list, the slot index, SoGuarda, OneWord, Tr2 and the level's counters carry
-// from one press to the next.
+// words, the slot index, SoGuarda, OneWord, Tr2 and the level's counters
+// carry from one press to the next.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include "platform/controller.h"
 #include "platform/element.h"
 #include "play/level_round.h"
+#include "play/word_verdict.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"
 
@@ -40,9 +42,12 @@ class WordCheck : public platform::Controller {
   platform::Element* ImageFundo1 = nullptr;
   platform::Element* ImageFundo2 = nullptr;
   platform::Element* ImageCompletedQuest = nullptr;
-  std::u16string WordSpellChecker;
+  std::u16string WordSpellChecker;                       // the letter check's scratch, like Letras: always empty
   std::vector<platform::Element*> Words;                 // found-word slots, filled in order
   std::array<std::u16string, kFoundListSize> ClearWord;  // accepted words, lower case
+  // Words accepted once ClearWord is full: a level remembers every word it
+  // paid, however many came before.
+  std::vector<std::u16string> ClearWordBeyond;
   std::u16string WordInput;
   std::int32_t NumberActiveText = 0;
   platform::Element* Certo = nullptr;
@@ -60,6 +65,8 @@ class WordCheck : public platform::Controller {
   platform::Element* CameraAudio = nullptr;
   platform::Element* Musica = nullptr;
   std::vector<std::u16string> words;  // the inappropriate list
+  // The letter check's scratch; judgeWord works on its own copies, so these
+  // only ever hold zeros between presses, as the end of a press leaves them.
   std::u16string Letras = std::u16string(15, u'\0');
   std::u16string LetrasPrincipais = std::u16string(15, u'\0');
   std::u16string Ph = kNot;
@@ -75,7 +82,11 @@ class WordCheck : public platform::Controller {
   bool musicOn() const;
   void showWithSound(platform::Element& label);
   void hideLater(const char* sequence, platform::Element& label);
+  LevelWords levelWords() const;
+  void flag(platform::Element& label, const char* sequence, std::size_t times);
   void accept();
+  void refuse();
+  void fillSlot(const std::u16string& typed);
   void levelComplete();
   void playWinMusic();        // EventMusicWin
   void showNextLevelPanel();  // EventTempLoading

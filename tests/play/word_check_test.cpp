@@ -156,7 +156,9 @@ TEST(WordCheck, EveryEqualEntryRepeatsItsActions) {
   EXPECT_EQ(s.niveis().score, 0);
 }
 
-TEST(WordCheck, FoundListForgetsWordsBeyondItsThirtySixSlots) {
+// The 36 entries of ClearWord hold the first acceptances; a level remembers
+// every later one too, so no word is paid twice however many came before.
+TEST(WordCheck, FoundWordsAreRememberedPastTheThirtySixEntries) {
   auto lists = play_test::portugueseLists();
   // One word listed 36 times fills the found list in one press.
   lists["ArquivoTxt/Portuguese/Letras/a"] = play_test::repeated("asa", 36) + "/as";
@@ -164,17 +166,21 @@ TEST(WordCheck, FoundListForgetsWordsBeyondItsThirtySixSlots) {
   s.openLevel(11);
   s.submit(u"asa");
   for (const auto& slot : s.check().ClearWord) EXPECT_EQ(slot, u"asa");
+  EXPECT_TRUE(s.check().ClearWordBeyond.empty());
   EXPECT_EQ(s.niveis().numberLetters, 36 * 3);
 
   s.submit(u"as");
   EXPECT_TRUE(s.h.visible("Slot1"));
+  EXPECT_EQ(s.check().ClearWordBeyond, std::vector<std::u16string>{u"as"});
   s.h.advance(1.5);
-  s.submit(u"as");  // not remembered: accepted again
-  EXPECT_TRUE(s.h.visible("Certo"));
-  EXPECT_FALSE(s.h.visible("JaFoi"));
-  EXPECT_EQ(s.h.text("Slot2"), u"as");
-  EXPECT_EQ(s.niveis().numberLetters, 36 * 3 + 4);
+  s.submit(u"AS");
+  EXPECT_TRUE(s.h.visible("JaFoi"));
+  EXPECT_FALSE(s.h.visible("Certo"));
+  EXPECT_FALSE(s.h.visible("Slot2"));
+  EXPECT_EQ(s.niveis().numberLetters, 36 * 3 + 2);
+  EXPECT_EQ(s.niveis().score, 0);
 
+  s.h.advance(1.5);
   s.submit(u"asa");
   EXPECT_EQ(s.pendingNamed("EventJaFoi"), 36);
 }
