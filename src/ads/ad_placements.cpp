@@ -233,6 +233,7 @@ void ShowReward::HandleUserEarnedReward() {
     show(data.mode ? ImageFundo1 : ImageFundo2);
     if (cameraSound->sound) cameraSound->sound->pause();
     if (platform::Element* nota = engine().findWithTag("Nota")) nota->text = portuguese ? u"n/d" : u"n/a";
+    if (skipGranted) skipGranted();
     data.Ad_Interstitial = data.Ad_Interstitial - 1;
     data.SaveDataAds();
   } else if (cod == u"cod2") {

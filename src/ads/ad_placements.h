@@ -5,6 +5,7 @@
 // on the level screen and end with it, their delayed calls with them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,9 @@ class ShowReward : public platform::Controller {
   platform::Element* ImageFundo2 = nullptr;
   platform::Element* ImageNotConnection = nullptr;
   std::u16string cod = u"cod0";  // "cod0" none, "cod1" skip the level, "cod2" a spin
+  // Run when a skip is granted, beside the next-level panel: the level screen
+  // stops its countdown here, so a skipped level cannot be lost behind the panel.
+  std::function<void()> skipGranted;
 
   void bind(platform::Binder& b) override;
   void onCreate() override;

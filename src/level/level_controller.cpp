@@ -2,6 +2,7 @@
 // controls, and the ways forward out of a level.
 #include "level/level_controller.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -116,6 +117,12 @@ void LevelController<Lang>::onStart() {
   gameControlInterstitial = ads::ShowInterticial::gameControl.get();
   gameControlReward = ads::ShowReward::gameControl.get();
   gameControlQuest = rewards::Quest::gameControl.get();
+  if (gameControlReward) {
+    std::weak_ptr<platform::Controller> self = weak_from_this();
+    gameControlReward->skipGranted = [self, this] {
+      if (!self.expired()) DisableLoss();
+    };
+  }
 
   (data.mode ? ImageFundo1 : ImageFundo2)->setActive(true);
 

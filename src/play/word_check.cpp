@@ -178,6 +178,8 @@ void WordCheck<Lang>::fillSlot(const std::u16string& typed) {
 
 template <class Lang>
 void WordCheck<Lang>::levelComplete() {
+  // A finished level cannot be lost in the wait for its panel.
+  gameControlNiveis->DisableLoss();
   if (musicOn()) {
     if (CameraAudio->sound) CameraAudio->sound->pause();
     startSequence("EventMusicWin", {{kWinMusicDelay, [this] { playWinMusic(); }}});

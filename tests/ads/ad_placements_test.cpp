@@ -234,7 +234,9 @@ TEST(Rewarded, SkipRewardWithoutAGradeElementDoesEverythingElse) {
   EXPECT_EQ(g.reward().cod, u"cod0");
 }
 
-TEST(Rewarded, SkipRewardLeavesTheCountdownRunningIntoALoss) {
+// A skipped level cannot be lost behind its next-level panel: the granted
+// skip stops the countdown where it stands.
+TEST(Rewarded, SkipRewardStopsTheCountdown) {
   LevelGame g;
   g.ads().answerLoads(AdKind::Rewarded, kLoaded);
   g.enter(kPortuguese, true, [](PlayerData& d) { d.Temp_Br = 0; });
@@ -244,10 +246,12 @@ TEST(Rewarded, SkipRewardLeavesTheCountdownRunningIntoALoss) {
   g.ads().closeShowing();
   g.h.advance(5);
   ASSERT_TRUE(g.h.visible("ImgNextLevel"));
-  EXPECT_EQ(g.text("attTempoSeg"), "45");
-  g.h.advance(45.2);
-  EXPECT_TRUE(g.h.visible("imageTextPerdeu"));
-  EXPECT_TRUE(g.perdeu().travel);
+  EXPECT_EQ(g.text("attTempoSeg"), "50");
+  EXPECT_FALSE(g.perdeu().updateEnabled());
+  g.h.advance(60);
+  EXPECT_EQ(g.text("attTempoSeg"), "50");
+  EXPECT_FALSE(g.h.visible("imageTextPerdeu"));
+  EXPECT_FALSE(g.perdeu().travel);
 }
 
 TEST(Rewarded, SpinRewardLoadsThePrizeDrawAndClearsTheCode) {

@@ -154,19 +154,22 @@ TEST(LevelComplete, PanelShowsTheResultAsItStandsWhenItOpens) {
   }
 }
 
-TEST(LevelComplete, PanelStopsTheCountdown) {
+// Stopped at the winning word, not 1.8 s later with the panel: the clock
+// cannot run out while the panel is on its way.
+TEST(LevelComplete, LastWordStopsTheCountdown) {
   Session s;
-  s.openLevel(1);
+  s.openLevel(11);  // two words
   s.h.advance(0.5);
   ASSERT_GT(s.ticker().frames, 0);
   s.submit(u"asa");
-  s.h.advance(1.7);
+  s.h.advance(0.5);
   EXPECT_TRUE(s.ticker().updateEnabled());
-  s.h.advance(0.2);
+  s.submit(u"as");
   EXPECT_FALSE(s.ticker().updateEnabled());
   int frames = s.ticker().frames;
   s.h.advance(5.0);
   EXPECT_EQ(s.ticker().frames, frames);
+  EXPECT_TRUE(s.h.visible("ImgNextLevel"));
 }
 
 TEST(LevelComplete, PanelBackgroundFollowsTheTheme) {
