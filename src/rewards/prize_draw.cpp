@@ -65,6 +65,7 @@ void PrizeDraw::CallLuckSpin() {
   int valor = system().randomRange(kDrawLow, kDrawHighExclusive);
   ImageFundoSpin->setActive(true);
   LuckSpin(valor);
+  drawLanded = true;
 }
 
 void PrizeDraw::LuckSpin(int valor) {
@@ -100,6 +101,10 @@ void PrizeDraw::Temp(std::int32_t valor) {
   }
 }
 
-void PrizeDraw::EventButtonOk() { engine().requestScreen(levelScreen(*gameControlData)); }
+// Leaving sooner would end the pending draw with the screen, and the spin paid for with it.
+void PrizeDraw::EventButtonOk() {
+  if (!drawLanded) return;
+  engine().requestScreen(levelScreen(*gameControlData));
+}
 
 }  // namespace lumeno::rewards

@@ -3,7 +3,8 @@
 // One visit, one spin: the spin button hides itself, the eaten sweet shows for
 // three seconds, then a value from 1 to 44 picks one of nine displays and pays
 // medals or bonus seconds into the language being played, saved at once. The
-// spin that led here is already spent, so leaving early simply forfeits it.
+// spin that led here is already spent, so OK leaves only once the draw has
+// landed: before the spin and during the draw it does nothing.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,7 @@ class PrizeDraw : public platform::Controller {
   platform::Element* ImageBrigadeiroComido = nullptr;
   platform::Element* ImageFundoSpin = nullptr;
   std::vector<platform::Element*> listObject;  // nine displays, by the table's index
+  bool drawLanded = false;                     // the prize is shown and paid: OK may leave
 
   void bind(platform::Binder& b) override;
   void onStart() override;

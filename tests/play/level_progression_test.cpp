@@ -249,6 +249,9 @@ TEST(Continue, SpinRewardLeadsToThePrizeDrawAndBackToTheSameLevel) {
   g.h.ads().earnReward();
   g.h.advance(0.1);
   ASSERT_EQ(g.h.screenName(), "luck");
+  g.h.system().nextRandom = {1};  // nothing won
+  g.h.press("ButtonpSpin");
+  g.h.advance(3.1);
   g.h.press("ButtonOk");
   EXPECT_EQ(g.h.screenName(), "Portugues");
   EXPECT_EQ(g.h.text("TextGeral"), u"nivel:9");

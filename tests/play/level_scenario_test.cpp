@@ -152,13 +152,16 @@ TEST(LevelScenario, NewPlayerPlaysFifteenPortugueseLevels) {
     EXPECT_EQ(key(h, "valorEua"), "(absent)");
     EXPECT_EQ(key(h, "eua"), "(absent)");
 
-    // The free-spin screen: every fifth level offers the spin, taken and left unspun.
+    // The free-spin screen: every fifth level offers the spin, taken and drawn empty.
     h.advance(4.5);
     if (freeLuck == 5) {
       h.press("ButtonGetFree");
       freeLuck = 0;
       EXPECT_EQ(savedPortuguese(h).freeLuck, 0);
       ASSERT_EQ(h.screenName(), "luck");
+      h.system().nextRandom = {1};
+      h.press("ButtonpSpin");
+      h.advance(3.1);
     }
     h.press("ButtonOk");
   }

@@ -76,35 +76,43 @@ TEST(PrizeDraw, EveryDrawnValuePaysItsRowIntoTheLanguageBeingPlayed) {
   }
 }
 
-TEST(PrizeDraw, LeavingBeforeTheDrawEndsPaysNothing) {
+// The spin is paid for before the screen opens, so OK waits for the draw to
+// land: pressed before the spin or within its three seconds it does nothing.
+TEST(PrizeDraw, OkLeavesOnlyOnceTheDrawHasLanded) {
   struct Case {
     const char* what;
-    bool spin;
+    double spinAt;  // seconds after the screen opens
     int language;
     const char* levelScreen;
   };
   const Case cases[] = {
-      {"before spinning", false, kPortuguese, "Portugues"},
-      {"within the three seconds", true, kEnglish, "English"},
-      {"within the three seconds, no language chosen", true, 0, "English"},
+      {"before spinning", 2.5, kPortuguese, "Portugues"},
+      {"within the three seconds", 0, kEnglish, "English"},
+      {"within the three seconds, no language chosen", 0, 0, "English"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RewardGame g(c.language);
-    const int pt = g.saves(state::kFilePortugues), en = g.saves(state::kFileEnglish);
+    const bool pt = c.language == kPortuguese;
+    const char* file = pt ? state::kFilePortugues : state::kFileEnglish;
+    const int saves = g.saves(file);
     g.h.open("luck");
     g.h.system().nextRandom = {13};
-    if (c.spin) g.h.press("ButtonpSpin");
+    if (c.spinAt == 0) g.h.press("ButtonpSpin");
     g.h.advance(2.5);
     g.h.press("ButtonOk");
+    EXPECT_EQ(g.h.screenName(), "luck");
+    if (c.spinAt > 0) g.h.press("ButtonpSpin");
+    g.h.advance(c.spinAt > 0 ? 2.9 : 0.4);
+    EXPECT_EQ(g.saves(file), saves);  // not landed yet
+    g.h.press("ButtonOk");
+    EXPECT_EQ(g.h.screenName(), "luck");
+    g.h.advance(0.2);
+    EXPECT_TRUE(g.h.visible("Prize2500"));
+    EXPECT_EQ(pt ? g.data().Medal_Br : g.data().Medal_Eua, 2500);
+    EXPECT_EQ(g.saves(file), saves + 1);
+    g.h.press("ButtonOk");
     EXPECT_EQ(g.h.screenName(), c.levelScreen);
-    g.h.advance(5);
-    EXPECT_EQ(g.data().Medal_Br, 0);
-    EXPECT_EQ(g.data().Medal_Eua, 0);
-    EXPECT_EQ(g.saves(state::kFilePortugues), pt);
-    EXPECT_EQ(g.saves(state::kFileEnglish), en);
-    // The draw was never made.
-    EXPECT_EQ(g.h.system().nextRandom.size(), 1u);
   }
 }
 
