@@ -50,13 +50,11 @@ void winLuck::onStart() {
   ButtonOk->addPressHandler([this] { EventButtonOk(); });
   ButtonGetFree->addPressHandler([this] { EventButtonGetFree(); });
   const state::PlayerData& d = *gameControlData;
-  if (state::playsPortuguese(d)) {
-    TextBrigadeiro->text = kDidYouKnowPortugues;
-    Verify(countedLevels(d.Free_LuckBr));
-  } else {
-    TextBrigadeiro->text = kDidYouKnowEnglish;
-    Verify(countedLevels(d.Free_LuckEua));
-  }
+  state::inLanguagePlayed(d, [&](auto lang) {
+    using Lang = decltype(lang);
+    TextBrigadeiro->text = Lang::didYouKnow;
+    Verify(countedLevels(d.*Lang::freeLuck));
+  });
 }
 
 void winLuck::Verify(std::int32_t valor) {
@@ -92,13 +90,11 @@ void winLuck::EventButtonOk() { engine().requestScreen(levelScreen(*gameControlD
 
 void winLuck::EventButtonGetFree() {
   state::PlayerData& d = *gameControlData;
-  if (state::playsPortuguese(d)) {
-    d.Free_LuckBr = 0;
-    d.SaveDataPortugues();
-  } else {
-    d.Free_LuckEua = 0;
-    d.SaveDataEnglish();
-  }
+  state::inLanguagePlayed(d, [&](auto lang) {
+    using Lang = decltype(lang);
+    d.*Lang::freeLuck = 0;
+    (d.*Lang::save)();
+  });
   engine().requestScreen("luck");
 }
 

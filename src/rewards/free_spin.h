@@ -16,9 +16,6 @@ namespace lumeno::rewards {
 // Levels that fill the gauge and earn one free spin.
 inline constexpr std::int32_t kFreeSpinLevels = 5;
 
-inline constexpr const char16_t* kDidYouKnowPortugues = u"Você sabia?\no brigadeiro é um doce típico do brasil!";
-inline constexpr const char16_t* kDidYouKnowEnglish = u"Did you know?\nbrigadeiro is a typical Brazilian sweet!";
-
 class winLuck : public platform::Controller {
  public:
   platform::Element* ButtonOk = nullptr;

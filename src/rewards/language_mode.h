@@ -8,7 +8,7 @@ namespace lumeno::rewards {
 
 // The level screen of the language being played; every way back leads there.
 inline const char* levelScreen(const state::PlayerData& data) {
-  return state::playsPortuguese(data) ? "Portugues" : "English";
+  return state::inLanguagePlayed(data, [](auto lang) { return decltype(lang)::levelScreen; });
 }
 
 }  // namespace lumeno::rewards

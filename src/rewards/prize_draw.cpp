@@ -26,6 +26,17 @@ constexpr double kDrawSeconds = 3.0;
 constexpr int kDrawLow = 1;
 constexpr int kDrawHighExclusive = 45;
 
+// Adds valor to the counter `field` picks from the profile of the language
+// being played, and saves that language's file.
+template <class Field>
+void addAndSave(state::PlayerData& d, std::int32_t valor, Field field) {
+  state::inLanguagePlayed(d, [&](auto lang) {
+    std::int32_t& counter = d.*field(lang);
+    counter = state::saturatingAdd(counter, valor);
+    (d.*decltype(lang)::save)();
+  });
+}
+
 }  // namespace
 
 const PrizeRow* prizeFor(int valor) {
@@ -80,25 +91,11 @@ void PrizeDraw::LuckSpin(int valor) {
 }
 
 void PrizeDraw::Medal(std::int32_t valor) {
-  state::PlayerData& d = *gameControlData;
-  if (state::playsPortuguese(d)) {
-    d.Medal_Br = state::saturatingAdd(d.Medal_Br, valor);
-    d.SaveDataPortugues();
-  } else {
-    d.Medal_Eua = state::saturatingAdd(d.Medal_Eua, valor);
-    d.SaveDataEnglish();
-  }
+  addAndSave(*gameControlData, valor, [](auto lang) { return decltype(lang)::medal; });
 }
 
 void PrizeDraw::Temp(std::int32_t valor) {
-  state::PlayerData& d = *gameControlData;
-  if (state::playsPortuguese(d)) {
-    d.Temp_Br = state::saturatingAdd(d.Temp_Br, valor);
-    d.SaveDataPortugues();
-  } else {
-    d.Temp_Eua = state::saturatingAdd(d.Temp_Eua, valor);
-    d.SaveDataEnglish();
-  }
+  addAndSave(*gameControlData, valor, [](auto lang) { return decltype(lang)::temp; });
 }
 
 // Leaving sooner would end the pending draw with the screen, and the spin paid for with it.

@@ -40,8 +40,10 @@ void RareQuest::VerifyQuest() {
 void RareQuest::Check() {
   if (questValor != kRareQuestLevels) return;
   state::PlayerData& d = *gameControlData;
-  std::int32_t& medals = state::playsPortuguese(d) ? d.Medal_Br : d.Medal_Eua;
-  medals = state::saturatingAdd(medals, kRareQuestPrize);
+  state::inLanguagePlayed(d, [&](auto lang) {
+    std::int32_t& medals = d.*decltype(lang)::medal;
+    medals = state::saturatingAdd(medals, kRareQuestPrize);
+  });
   // Off for good: "rare" is only ever stored as 0.
   questRare = 0;
   questValor = 0;
@@ -53,7 +55,7 @@ void RareQuest::AttTextQuest() {
   if (questRare != kRunning) return;
   TextState->setActive(true);
   const char16_t* goal =
-      state::playsPortuguese(*gameControlData) ? state::Portuguese::rareQuestGoal : state::English::rareQuestGoal;
+      state::inLanguagePlayed(*gameControlData, [](auto lang) { return decltype(lang)::rareQuestGoal; });
   TextState->text = goal + platform::formatInt(questValor) + u"/10";
 }
 

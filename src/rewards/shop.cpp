@@ -32,26 +32,28 @@ void Shop::onStart() {
 
 void Shop::AttTextMedal() {
   const state::PlayerData& d = *gameControlData;
-  TextMedal->text = platform::formatInt(state::playsPortuguese(d) ? d.Medal_Br : d.Medal_Eua);
+  TextMedal->text =
+      platform::formatInt(state::inLanguagePlayed(d, [&](auto lang) { return d.*decltype(lang)::medal; }));
 }
 
 // Every refused press schedules its own hide; the first one due hides the
 // notice, so it goes two seconds after the first press of a burst.
 void Shop::EventButtonBuy() {
   state::PlayerData& d = *gameControlData;
-  const bool portuguese = state::playsPortuguese(d);
-  std::int32_t& medals = portuguese ? d.Medal_Br : d.Medal_Eua;
-  if (medals >= kSpinPrice) {
-    medals -= kSpinPrice;
-    AttTextMedal();
-    if (portuguese) d.SaveDataPortugues();
-    else d.SaveDataEnglish();
-    engine().requestScreen("luck");
-  } else {
-    TextNotMedal->setActive(true);
-    TextNotMedal->text = portuguese ? u"Sem medalhas!" : u"No medals!";
-    invoke("DisableTextNotMoney", kNoticeSeconds);
-  }
+  state::inLanguagePlayed(d, [&](auto lang) {
+    using Lang = decltype(lang);
+    std::int32_t& medals = d.*Lang::medal;
+    if (medals >= kSpinPrice) {
+      medals -= kSpinPrice;
+      AttTextMedal();
+      (d.*Lang::save)();
+      engine().requestScreen("luck");
+    } else {
+      TextNotMedal->setActive(true);
+      TextNotMedal->text = Lang::noMedals;
+      invoke("DisableTextNotMoney", kNoticeSeconds);
+    }
+  });
 }
 
 void Shop::EventButtonReturn() { engine().requestScreen(levelScreen(*gameControlData)); }

@@ -3,6 +3,8 @@
 //
 // The level, word-check and quest controllers are written once over one of
 // these profiles; each instantiation is its own class, with its own statics.
+// The controllers that serve both languages pick the profile of the language
+// being played with inLanguagePlayed.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +29,13 @@ inline bool playsPortuguese(const PlayerData& data) { return languageOf(data) ==
 struct Portuguese {
   static constexpr std::int32_t PlayerData::*level = &PlayerData::Level_Br;
   static constexpr std::int32_t PlayerData::*medal = &PlayerData::Medal_Br;
+  static constexpr std::int32_t PlayerData::*temp = &PlayerData::Temp_Br;
   static constexpr Text PlayerData::*music = &PlayerData::Music_Br;
   static constexpr Text PlayerData::*rules = &PlayerData::Rules_Br;
   static constexpr std::int32_t PlayerData::*rateUs = &PlayerData::RateUs_Br;
   static constexpr std::int32_t PlayerData::*freeLuck = &PlayerData::Free_LuckBr;
   static constexpr void (PlayerData::*save)() = &PlayerData::SaveDataPortugues;
+  static constexpr const char* levelScreen = "Portugues";
 
   static constexpr const char* levelList = "ArquivoTxt/Portuguese/Palavras/Pl";
   static constexpr const char* inappropriateList = "ArquivoTxt/Portuguese/Inaq/Inadequado";
@@ -54,6 +58,10 @@ struct Portuguese {
   static constexpr const char16_t* questGoalFive = u"Passe 5 níveis: ";
   static constexpr const char16_t* rareQuestGoal = u"Passe 10 níveis:";  // no blank before the count
 
+  // The free-spin screen's note and the shop's notice.
+  static constexpr const char16_t* didYouKnow = u"Você sabia?\no brigadeiro é um doce típico do brasil!";
+  static constexpr const char16_t* noMedals = u"Sem medalhas!";
+
   // The word book and the words a level could also have taken.
   static constexpr const char* bookFile = state::kBookPortugues;
   static constexpr const char* rankedAnswers = "ArquivoTxt/Portuguese/Comuns/Cm";
@@ -67,11 +75,13 @@ struct Portuguese {
 struct English {
   static constexpr std::int32_t PlayerData::*level = &PlayerData::Level_Eua;
   static constexpr std::int32_t PlayerData::*medal = &PlayerData::Medal_Eua;
+  static constexpr std::int32_t PlayerData::*temp = &PlayerData::Temp_Eua;
   static constexpr Text PlayerData::*music = &PlayerData::Music_Eua;
   static constexpr Text PlayerData::*rules = &PlayerData::Rules_Eua;
   static constexpr std::int32_t PlayerData::*rateUs = &PlayerData::RateUs_Eua;
   static constexpr std::int32_t PlayerData::*freeLuck = &PlayerData::Free_LuckEua;
   static constexpr void (PlayerData::*save)() = &PlayerData::SaveDataEnglish;
+  static constexpr const char* levelScreen = "English";
 
   static constexpr const char* levelList = "ArquivoTxt/English/Words/WD";
   static constexpr const char* inappropriateList = "ArquivoTxt/English/Inade/Inadequate";
@@ -91,6 +101,9 @@ struct English {
   static constexpr const char16_t* questGoalFive = u"Pass 5 levels: ";
   static constexpr const char16_t* rareQuestGoal = u"Pass 10 levels:";
 
+  static constexpr const char16_t* didYouKnow = u"Did you know?\nbrigadeiro is a typical Brazilian sweet!";
+  static constexpr const char16_t* noMedals = u"No medals!";
+
   static constexpr const char* bookFile = state::kBookEnglish;
   static constexpr const char* rankedAnswers = "ArquivoTxt/English/Common/CM";
   static std::u16string bookCount(std::size_t words) {
@@ -99,6 +112,14 @@ struct English {
   static constexpr const char16_t* bookLevel = u" · level ";
   static constexpr const char16_t* bookEmpty = u"The words you make show up here.";
 };
+
+// Runs body with the profile of the language being played: Portuguese, or
+// English for any other typeLanguage (none chosen yet included).
+template <class Body>
+decltype(auto) inLanguagePlayed(const PlayerData& data, Body&& body) {
+  if (playsPortuguese(data)) return body(Portuguese{});
+  return body(English{});
+}
 
 // The music and sound switch of a language: only "On" is on; "Off", empty and unset are off.
 template <class Lang>
