@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "sdl/house_ads.h"
+#include "services/house_ads.h"
 #include "game/game.h"
 
 namespace lumeno::desktop {
@@ -25,7 +25,8 @@ double secondsSinceStart() {
 
 std::unique_ptr<platform::AdsService> makeAdsService(const Options& options) {
   // Our own advertisements, offline: --ads=none makes every load fail.
-  return std::make_unique<HouseAds>(options.ads == "none" ? HouseAds::Fill::Never : HouseAds::Fill::Always);
+  return std::make_unique<services::HouseAds>(options.ads == "none" ? services::HouseAds::Fill::Never
+                                                                    : services::HouseAds::Fill::Always);
 }
 
 DesktopGame::DesktopGame(const RunContext& context)

@@ -1,7 +1,7 @@
 // ads_overlay.cpp: routing events to the advertisement and drawing it last.
 #include "sdl/ads_overlay.h"
 
-#include "sdl/house_ads_scene.h"
+#include "view/house_ads_scene.h"
 
 namespace lumeno::desktop {
 
@@ -24,22 +24,22 @@ bool keyEvent(Uint32 type) {
 
 }  // namespace
 
-AdsOverlay::AdsOverlay(HouseAds* ads) : ads_(ads) {
+AdsOverlay::AdsOverlay(services::HouseAds* ads) : ads_(ads) {
   if (ads_) ads_->setAttended(true);
 }
 
-bool AdsOverlay::onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float sx,
-                         float sy) const {
+bool AdsOverlay::onClose(const SDL_Event& event, const platform::Engine& engine, const view::Viewport& viewport,
+                         float sx, float sy) const {
   float x = 0, y = 0, w = 0, h = 0;
   viewport.toCanvas(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy, x, y);
   canvasSize(engine, w, h);
-  return houseCloseControl(w, h).contains(x, y);
+  return view::houseCloseControl(w, h).contains(x, y);
 }
 
-bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float sx,
-                        float sy) {
+bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine, const view::Viewport& viewport,
+                        float sx, float sy) {
   if (!ads_) return false;
-  HouseAdsView view = ads_->view();
+  services::HouseAdsView view = ads_->view();
   if (view.covering()) {
     bool left = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
                 event.button.button == SDL_BUTTON_LEFT;
@@ -58,20 +58,20 @@ bool AdsOverlay::handle(const SDL_Event& event, const platform::Engine& engine, 
     float x = 0, y = 0, w = 0, h = 0;
     viewport.toCanvas(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy, x, y);
     canvasSize(engine, w, h);
-    return houseBannerStrip(view, w, h).contains(x, y);
+    return view::houseBannerStrip(view, w, h).contains(x, y);
   }
   return false;
 }
 
-Roots AdsOverlay::roots(const platform::Engine& engine) {
-  Roots roots = engine.drawRoots();
+view::Roots AdsOverlay::roots(const platform::Engine& engine) {
+  view::Roots roots = engine.drawRoots();
   if (!ads_) return roots;
   ads_->followScreen(engine.screenName());
-  HouseAdsView view = ads_->view();
+  services::HouseAdsView view = ads_->view();
   float w = 0, h = 0;
   canvasSize(engine, w, h);
   if (!scene_ || !(view == drawn_) || w != drawnWidth_ || h != drawnHeight_) {
-    scene_ = houseAdsScene(view, w, h);
+    scene_ = view::houseAdsScene(view, w, h);
     drawn_ = view;
     drawnWidth_ = w;
     drawnHeight_ = h;
@@ -83,7 +83,7 @@ Roots AdsOverlay::roots(const platform::Engine& engine) {
 std::unique_ptr<StagedHouseAd> stageHouseAd(const std::string& panel) {
   if (panel != "ad:interstitial" && panel != "ad:rewarded" && panel != "ad:banner") return nullptr;
   auto staged = std::make_unique<StagedHouseAd>();
-  HouseAds& ads = staged->ads;
+  services::HouseAds& ads = staged->ads;
   ads.setAttended(true);
   double t = 0;
   ads.pump(t);
@@ -95,13 +95,13 @@ std::unique_ptr<StagedHouseAd> stageHouseAd(const std::string& panel) {
         panel == "ad:rewarded" ? ads.createRewarded("screenshot") : ads.createInterstitial("screenshot");
     staged->fullScreen->load();
   }
-  ads.pump(t += HouseAds::kLoadSeconds);
-  ads.pump(t += HouseAds::kLoadSeconds);
+  ads.pump(t += services::HouseAds::kLoadSeconds);
+  ads.pump(t += services::HouseAds::kLoadSeconds);
   if (staged->fullScreen) {
     staged->fullScreen->show();
     ads.pump(t);
     // The close control is offered by now; a reward is still a few seconds off.
-    ads.pump(t + HouseAds::kCloseAfterSeconds);
+    ads.pump(t + services::HouseAds::kCloseAfterSeconds);
   }
   return staged;
 }

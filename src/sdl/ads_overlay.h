@@ -11,9 +11,9 @@
 
 #include <SDL.h>
 
-#include "sdl/house_ads.h"
-#include "sdl/scene_queries.h"
-#include "sdl/viewport.h"
+#include "services/house_ads.h"
+#include "view/scene_queries.h"
+#include "view/viewport.h"
 #include "platform/engine.h"
 
 namespace lumeno::desktop {
@@ -21,30 +21,30 @@ namespace lumeno::desktop {
 class AdsOverlay {
  public:
   // Null: not the house service; the overlay stays empty.
-  explicit AdsOverlay(HouseAds* ads);
+  explicit AdsOverlay(services::HouseAds* ads);
 
   // Before the game's input: true when the event belongs to the advertisement.
-  bool handle(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float pixelsPerPointX,
-              float pixelsPerPointY);
+  bool handle(const SDL_Event& event, const platform::Engine& engine, const view::Viewport& viewport,
+              float pixelsPerPointX, float pixelsPerPointY);
   // What to draw: the engine's roots, then the advertisement on top.
-  Roots roots(const platform::Engine& engine);
+  view::Roots roots(const platform::Engine& engine);
   // A full-screen advertisement takes every tap, those in the bars around the canvas too.
   bool covering() const { return ads_ && ads_->view().covering(); }
 
  private:
-  bool onClose(const SDL_Event& event, const platform::Engine& engine, const Viewport& viewport, float sx,
+  bool onClose(const SDL_Event& event, const platform::Engine& engine, const view::Viewport& viewport, float sx,
                float sy) const;
 
-  HouseAds* ads_;
+  services::HouseAds* ads_;
   std::unique_ptr<platform::Element> scene_;
-  HouseAdsView drawn_;
+  services::HouseAdsView drawn_;
   float drawnWidth_ = 0, drawnHeight_ = 0;
   bool closeHeld_ = false;  // the button went down on the close control
 };
 
 // A house advertisement staged for a screenshot, a few seconds into its show.
 struct StagedHouseAd {
-  HouseAds ads{HouseAds::Fill::Always};
+  services::HouseAds ads{services::HouseAds::Fill::Always};
   std::shared_ptr<platform::BannerAd> banner;
   std::shared_ptr<platform::FullScreenAd> fullScreen;
 };

@@ -60,7 +60,7 @@ void digestTree(Digest& d, const Element& e) {
 
 }  // namespace
 
-std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots, const DrawState& state) {
+std::uint64_t drawFingerprint(const platform::Layout* layout, const view::Roots& roots, const DrawState& state) {
   Digest d;
   d.add(layout);
   if (layout) {
@@ -82,7 +82,7 @@ std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots
   d.add(state.text);
   d.add(state.tiles != nullptr && state.tiles->shown());
   if (state.tiles && state.tiles->shown()) {
-    for (const LetterTile& tile : state.tiles->tiles) {
+    for (const view::LetterTile& tile : state.tiles->tiles) {
       d.add(static_cast<int>(tile.kind));
       d.add(tile.letter);
       d.add(tile.used);

@@ -18,7 +18,7 @@ namespace lumeno::desktop {
 struct FrameResult {
   bool quit = false;       // the window was closed; nothing else ran
   bool presented = false;  // a new picture went to the screen
-  Roots roots;             // what is on screen, the advertisement over the game
+  view::Roots roots;       // what is on screen, the advertisement over the game
   float sx = 1, sy = 1;    // output pixels per window unit
 };
 

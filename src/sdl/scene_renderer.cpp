@@ -57,7 +57,7 @@ void SceneRenderer::draw(const platform::Engine& engine, const DrawState& state)
   draw(screen ? &screen->layout : nullptr, engine.drawRoots(), state);
 }
 
-void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots, const DrawState& state) {
+void SceneRenderer::draw(const platform::Layout* layout, const view::Roots& roots, const DrawState& state) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (w == outputW_ && h == outputH_) {
@@ -74,7 +74,7 @@ void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots, con
   SDL_RenderClear(renderer_);
   if (!layout) return;
 
-  viewport_ = fitCanvas(layout->canvasWidth, layout->canvasHeight, w, h);
+  viewport_ = view::fitCanvas(layout->canvasWidth, layout->canvasHeight, w, h);
   SDL_FRect canvas{viewport_.offsetX, viewport_.offsetY, viewport_.width, viewport_.height};
   SDL_Rect whole{0, 0, w, h};
   canvasClip_ = intersect(whole, canvas);
@@ -226,17 +226,17 @@ TextPlacement SceneRenderer::placeText(const Element& e) {
   return out;
 }
 
-void SceneRenderer::drawTiles(const LetterTiles& tiles, const DrawState& state) {
+void SceneRenderer::drawTiles(const view::LetterTiles& tiles, const DrawState& state) {
   float radius = kTileRadius * viewport_.scale;
   for (std::size_t i = 0; i < tiles.tiles.size(); ++i) {
-    const LetterTile& tile = tiles.tiles[i];
+    const view::LetterTile& tile = tiles.tiles[i];
     const int index = static_cast<int>(i);
     SDL_FRect r = toSdl(viewport_.toOutput(tile.rect));
-    bool letter = tile.kind == LetterTile::Kind::Letter;
+    bool letter = tile.kind == view::LetterTile::Kind::Letter;
     Color face = letter ? (tile.used ? kTileUsedFace : kTileFace) : kTileControlFace;
     Color ink = letter ? (tile.used ? kTileUsedInk : kTileInk) : kTileControlInk;
     fillRounded(r, radius, face);
-    if (state.text) drawText(tileCaption(tile), r, kTileFontSize, ink, Align::Center, true);
+    if (state.text) drawText(view::tileCaption(tile), r, view::kTileFontSize, ink, Align::Center, true);
     if (state.pressedTile == index) fillRounded(r, radius, kPressedShade);
     else if (state.hoveredTile == index && !tile.used) fillRounded(r, radius, kHoverShade);
     if (state.focusRing && state.focusedTile == index)

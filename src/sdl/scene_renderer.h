@@ -12,12 +12,12 @@
 #include <string>
 #include <tuple>
 
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 #include "sdl/lru_cache.h"
-#include "sdl/scene_queries.h"
+#include "view/scene_queries.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/text_layout.h"
-#include "sdl/viewport.h"
+#include "view/viewport.h"
 #include "platform/engine.h"
 #include "platform/layout.h"
 #include "platform/resource_pack.h"
@@ -36,7 +36,7 @@ struct DrawState {
   bool focusRing = false;                       // ring the focused button (keyboard use)
   bool caretOn = false;                         // the blinking caret's phase
   bool text = true;                             // false draws everything but text (contrast checks)
-  const LetterTiles* tiles = nullptr;           // drawn over the screen when shown
+  const view::LetterTiles* tiles = nullptr;     // drawn over the screen when shown
   int focusedTile = -1;                         // with focusRing: the tile to ring
   int hoveredTile = -1;
   int pressedTile = -1;
@@ -55,7 +55,7 @@ struct TextPlacement {
 // A digest of everything a draw depends on: the tree's drawn fields, the
 // layout and the draw state. Equal digests draw the same picture, so the
 // window can skip drawing an idle screen.
-std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots, const DrawState& state);
+std::uint64_t drawFingerprint(const platform::Layout* layout, const view::Roots& roots, const DrawState& state);
 
 class SceneRenderer {
  public:
@@ -67,7 +67,7 @@ class SceneRenderer {
   // elements, letterboxed; does not present.
   void draw(const platform::Engine& engine, const DrawState& state);
   // The same for any layout and roots; a null layout draws only the bars.
-  void draw(const platform::Layout* layout, const Roots& roots, const DrawState& state);
+  void draw(const platform::Layout* layout, const view::Roots& roots, const DrawState& state);
 
   // The last draw stretched art rasterised for another size, because the
   // output had just changed size; drawing again once the size holds is sharp.
@@ -76,7 +76,7 @@ class SceneRenderer {
   static constexpr int kSettledDraws = 2;
 
   // Where the canvas went in the last draw.
-  const Viewport& viewport() const { return viewport_; }
+  const view::Viewport& viewport() const { return viewport_; }
   std::size_t cachedTexts() const { return texts_.size(); }
 
   // How a label's or a button's text is laid out with the last draw's viewport.
@@ -116,7 +116,7 @@ class SceneRenderer {
                 platform::Align align, bool bold);
   SDL_FRect textBox(const SDL_FRect& r, platform::Align align, int width, int height) const;
   void drawInput(const platform::Element& e, const SDL_FRect& r, const DrawState& state);
-  void drawTiles(const LetterTiles& tiles, const DrawState& state);
+  void drawTiles(const view::LetterTiles& tiles, const DrawState& state);
   void fillRounded(const SDL_FRect& r, float radius, platform::Color color);
   void ring(const SDL_FRect& r, float radius, float thickness, platform::Color color);
   template <class PixelFn>
@@ -135,7 +135,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   const platform::ResourcePack& pack_;
   LogFn log_;
-  Viewport viewport_;
+  view::Viewport viewport_;
   SDL_Rect canvasClip_{};
   const platform::Element* occluder_ = nullptr;  // the last opaque element over the canvas
   bool skipping_ = false;                        // drawing has not reached it yet

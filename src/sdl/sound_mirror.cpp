@@ -33,7 +33,7 @@ SoundMirror::~SoundMirror() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SoundMirror::update(const Roots& roots, std::uint64_t screenSerial) {
+void SoundMirror::update(const view::Roots& roots, std::uint64_t screenSerial) {
   if (!open_) return;
   for (auto& [element, track] : tracks_) track.seen = false;
 

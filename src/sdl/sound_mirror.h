@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "sdl/scene_queries.h"
+#include "view/scene_queries.h"
 #include "sdl/sdl_handles.h"
 #include "platform/resource_pack.h"
 
@@ -34,7 +34,7 @@ class SoundMirror {
 
   // screenSerial tells a new screen's element from an old one that had the
   // same address; roots after the first are the kept elements.
-  void update(const Roots& roots, std::uint64_t screenSerial);
+  void update(const view::Roots& roots, std::uint64_t screenSerial);
 
  private:
   struct Track {

@@ -24,27 +24,27 @@ int tileIndex(const std::optional<std::size_t>& at) { return at ? static_cast<in
 
 }  // namespace
 
-void WindowInput::layTiles(const platform::Engine& engine, const Roots& roots) {
+void WindowInput::layTiles(const platform::Engine& engine, const view::Roots& roots) {
   view_.selected = selected() != nullptr;
-  tiles_ = letterTiles(roots, canvasWidth(engine), view_);
+  tiles_ = view::letterTiles(roots, canvasWidth(engine), view_);
   if (tiles_.replacing && tiles_.input != selected_) {  // another input's text is selected
     view_.selected = false;
-    tiles_ = letterTiles(roots, canvasWidth(engine), view_);
+    tiles_ = view::letterTiles(roots, canvasWidth(engine), view_);
   }
   const int count = static_cast<int>(tiles_.tiles.size());
   for (int* tile : {&focusedTile_, &hoveredTile_, &pressedTile_})
     if (*tile >= count) *tile = -1;
 }
 
-void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx, float sy,
-                         double now) {
+void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const view::Viewport& viewport, float sx,
+                         float sy, double now) {
   // Input takes effect in the order it came: a queued press first.
   const bool acts = event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
                     event.type == SDL_MOUSEBUTTONUP;
   if (pressQueued_ && acts) engine.pumpInput();
   if (acts) pressQueued_ = false;
   // What the events reach is the tree as it is now, not as it was last drawn.
-  Roots roots = engine.drawRoots();
+  view::Roots roots = engine.drawRoots();
   layTiles(engine, roots);
   switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -72,18 +72,20 @@ void WindowInput::handle(const SDL_Event& event, platform::Engine& engine, const
   }
 }
 
-void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx,
+void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine, const view::Viewport& viewport, float sx,
                           float sy) {
   int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   float x = 0, y = 0;
   viewport.toCanvas(static_cast<float>(wx) * sx, static_cast<float>(wy) * sy, x, y);
-  Roots roots = engine.drawRoots();
+  view::Roots roots = engine.drawRoots();
   // In the bars around the canvas only a backdrop that closes its panel answers.
   const float canvasW = viewport.width / viewport.scale, canvasH = viewport.height / viewport.scale;
   const bool outside = x < 0 || y < 0 || x >= canvasW || y >= canvasH;
-  const int tile = outside ? -1 : tileIndex(tileAt(tiles_, x, y));
-  Element* button = outside ? outsideButton(roots, canvasW, canvasH) : tile >= 0 ? nullptr : buttonAt(roots, x, y);
+  const int tile = outside ? -1 : tileIndex(view::tileAt(tiles_, x, y));
+  Element* button = outside     ? view::outsideButton(roots, canvasW, canvasH)
+                    : tile >= 0 ? nullptr
+                                : view::buttonAt(roots, x, y);
 
   if (event.type == SDL_MOUSEMOTION) {
     hovered_ = button;
@@ -92,7 +94,7 @@ void WindowInput::pointer(const SDL_Event& event, platform::Engine& engine, cons
   }
   if (event.button.button != SDL_BUTTON_LEFT) return;
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    Element* target = tile >= 0 ? nullptr : pointerTarget(roots, x, y);
+    Element* target = tile >= 0 ? nullptr : view::pointerTarget(roots, x, y);
     if (target && target->kind() == ElementKind::TextInput) {
       if (target == selected_) select(nullptr);  // a click in the box keeps the word to edit
       focused_ = target;
@@ -123,12 +125,12 @@ void WindowInput::pressButton(Element& button, platform::Engine& engine) {
 
 void WindowInput::press(std::size_t tile) {
   if (tile >= tiles_.tiles.size()) return;
-  if (tiles_.tiles[tile].kind == LetterTile::Kind::Shuffle) {
-    view_.order = shuffledOrder(tiles_, random_);
+  if (tiles_.tiles[tile].kind == view::LetterTile::Kind::Shuffle) {
+    view_.order = view::shuffledOrder(tiles_, random_);
     view_.orderedWord = tiles_.word;
     return;
   }
-  pressTile(tiles_, tile);
+  view::pressTile(tiles_, tile);
   select(nullptr);
 }
 
@@ -142,7 +144,7 @@ Element* WindowInput::selected() const {
   return selected_ && selected_->text == selectedText_ ? selected_ : nullptr;
 }
 
-void WindowInput::moveFocus(const Roots& roots, bool backwards) {
+void WindowInput::moveFocus(const view::Roots& roots, bool backwards) {
   // Buttons, inputs and tiles in one reading order.
   struct Target {
     Element* element;
@@ -150,7 +152,7 @@ void WindowInput::moveFocus(const Roots& roots, bool backwards) {
     platform::Rect rect;
   };
   std::vector<Target> order;
-  for (Element* e : focusOrder(roots)) order.push_back({e, -1, e->rect});
+  for (Element* e : view::focusOrder(roots)) order.push_back({e, -1, e->rect});
   for (std::size_t i = 0; i < tiles_.tiles.size(); ++i)
     order.push_back({nullptr, static_cast<int>(i), tiles_.tiles[i].rect});
   std::stable_sort(order.begin(), order.end(), [](const Target& a, const Target& b) {
@@ -179,7 +181,7 @@ void WindowInput::moveFocus(const Roots& roots, bool backwards) {
 }
 
 void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
-  Roots roots = engine.drawRoots();
+  view::Roots roots = engine.drawRoots();
   SDL_Keycode code = key.keysym.sym;
   if (code == SDLK_BACKSPACE) {
     if (Element* input = focusedInput(roots)) {
@@ -211,48 +213,48 @@ void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
       press(static_cast<std::size_t>(focusedTile_));
     } else if (keyboardFocus_ && shownButton(focused_)) {
       pressButton(*focused_, engine);
-    } else if (Element* ok = engine.find("Ok"); shownButton(ok) && reachable(roots, ok)) {
+    } else if (Element* ok = engine.find("Ok"); shownButton(ok) && view::reachable(roots, ok)) {
       pressButton(*ok, engine);
     }
   } else if (code == SDLK_SPACE) {
     if (onTile) press(static_cast<std::size_t>(focusedTile_));
     else if (shownButton(focused_)) pressButton(*focused_, engine);
   } else if (code == SDLK_ESCAPE) {
-    if (Element* close = escapeButton(roots)) engine.queuePress(*close);
+    if (Element* close = view::escapeButton(roots)) engine.queuePress(*close);
   }
 }
 
-Element* WindowInput::focusedInput(const Roots& roots) const {
-  if (focused_ && focused_->kind() == ElementKind::TextInput && reachable(roots, focused_)) return focused_;
+Element* WindowInput::focusedInput(const view::Roots& roots) const {
+  if (focused_ && focused_->kind() == ElementKind::TextInput && view::reachable(roots, focused_)) return focused_;
   return nullptr;
 }
 
-void WindowInput::refresh(const platform::Engine& engine, const Roots& drawn) {
+void WindowInput::refresh(const platform::Engine& engine, const view::Roots& drawn) {
   const platform::Screen* screen = engine.screen();
   std::uint64_t serial = screen ? screen->serial : 0;
-  Roots roots = engine.drawRoots();
+  view::Roots roots = engine.drawRoots();
   pressQueued_ = false;  // the engine's frame has handled it
   if (screen != screen_ || serial != serial_) {
     screen_ = screen;
     serial_ = serial;
-    focused_ = firstShownInput(roots);
+    focused_ = view::firstShownInput(roots);
     keyboardFocus_ = false;
     hovered_ = pressed_ = nullptr;
     focusedTile_ = hoveredTile_ = pressedTile_ = -1;
     select(nullptr);
-    view_ = TileView();
+    view_ = view::TileView();
     layTiles(engine, drawn);
     return;
   }
   // Membership first: a pointer whose element went away must not be read.
-  auto gone = [&](Element* e) { return e && (!inTree(roots, e) || !e->shown()); };
+  auto gone = [&](Element* e) { return e && (!view::inTree(roots, e) || !e->shown()); };
   if (gone(selected_)) select(nullptr);
   layTiles(engine, drawn);
   if (gone(hovered_)) hovered_ = nullptr;
   if (gone(pressed_)) pressed_ = nullptr;
   if (gone(focused_)) focused_ = nullptr;
   if (!focused_ && focusedTile_ < 0) {
-    focused_ = firstShownInput(roots);
+    focused_ = view::firstShownInput(roots);
     keyboardFocus_ = false;
   }
 }

@@ -34,10 +34,10 @@
 
 #include <SDL.h>
 
-#include "sdl/letter_tiles.h"
-#include "sdl/scene_queries.h"
+#include "view/letter_tiles.h"
+#include "view/scene_queries.h"
 #include "sdl/scene_renderer.h"
-#include "sdl/viewport.h"
+#include "view/viewport.h"
 #include "platform/engine.h"
 
 namespace lumeno::desktop {
@@ -46,12 +46,12 @@ class WindowInput {
  public:
   // Handles one event. pixelsPerPoint converts window coordinates to output
   // pixels (2 on a high-density display). `now` is real seconds, for the caret.
-  void handle(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float pixelsPerPointX,
+  void handle(const SDL_Event& event, platform::Engine& engine, const view::Viewport& viewport, float pixelsPerPointX,
               float pixelsPerPointY, double now);
   // Once per frame, after the engine's: follows screen switches, forgets
   // elements that are gone or hidden and lays the letter tiles out over
   // `roots`, what the window draws (the screen and any advertisement over it).
-  void refresh(const platform::Engine& engine, const Roots& roots);
+  void refresh(const platform::Engine& engine, const view::Roots& roots);
   void refresh(const platform::Engine& engine) { refresh(engine, engine.drawRoots()); }
   // Points into this object: valid until the next handle() or refresh().
   DrawState drawState(double now) const;
@@ -61,19 +61,19 @@ class WindowInput {
   platform::Element* selected() const;
   // The letter tile holding the keyboard focus, or -1.
   int focusedTile() const { return focusedTile_; }
-  const LetterTiles& tiles() const { return tiles_; }
+  const view::LetterTiles& tiles() const { return tiles_; }
 
  private:
-  void pointer(const SDL_Event& event, platform::Engine& engine, const Viewport& viewport, float sx, float sy);
+  void pointer(const SDL_Event& event, platform::Engine& engine, const view::Viewport& viewport, float sx, float sy);
   void key(const SDL_KeyboardEvent& key, platform::Engine& engine);
-  void moveFocus(const Roots& roots, bool backwards);
-  platform::Element* focusedInput(const Roots& roots) const;
-  void layTiles(const platform::Engine& engine, const Roots& roots);
+  void moveFocus(const view::Roots& roots, bool backwards);
+  platform::Element* focusedInput(const view::Roots& roots) const;
+  void layTiles(const platform::Engine& engine, const view::Roots& roots);
   void pressButton(platform::Element& button, platform::Engine& engine);
   void press(std::size_t tile);
   void select(platform::Element* input);
 
-  LetterTiles tiles_;
+  view::LetterTiles tiles_;
   int focusedTile_ = -1;  // the focus is on a tile rather than an element
   int hoveredTile_ = -1;
   int pressedTile_ = -1;
@@ -84,7 +84,7 @@ class WindowInput {
   const platform::Screen* screen_ = nullptr;
   std::uint64_t serial_ = 0;
   double caretStart_ = 0;  // the caret shows for half a second from here, then blinks
-  TileView view_;          // the tiles' shown order and whether the word is selected
+  view::TileView view_;    // the tiles' shown order and whether the word is selected
   platform::Element* selected_ = nullptr;
   std::u16string selectedText_;  // the selection holds while the input holds this
   bool pressQueued_ = false;     // a press waits for the engine

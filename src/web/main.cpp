@@ -21,10 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdl/house_ads.h"
+#include "services/house_ads.h"
 #include "services/reminders.h"
 #include "sdl/frame.h"
-#include "sdl/scene_queries.h"
+#include "view/scene_queries.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/key_value_file.h"
@@ -67,7 +67,7 @@ struct WebGame {
   platform::ResourcePack pack;
   web::WebSystem system;
   std::unique_ptr<platform::FileKeyValueStore> store;
-  desktop::HouseAds ads{desktop::HouseAds::Fill::Always};
+  services::HouseAds ads{services::HouseAds::Fill::Always};
   std::unique_ptr<desktop::DesktopNotifications> notifications;
   platform::ControllerRegistry registry;
   std::unique_ptr<platform::Engine> engine;
@@ -117,9 +117,9 @@ void followCanvasSize() {
 // Tells the page where the focused text input is, so its own field (which
 // raises a phone's keyboard) lies over it and shows the same text.
 // While a panel or an advertisement covers the input, the field goes away too.
-void placeInput(const desktop::Roots& roots, const desktop::Viewport& viewport, float sx, float sy) {
+void placeInput(const view::Roots& roots, const view::Viewport& viewport, float sx, float sy) {
   platform::Element* e = app->input.focused();
-  bool show = e && e->kind() == platform::ElementKind::TextInput && desktop::reachable(roots, e);
+  bool show = e && e->kind() == platform::ElementKind::TextInput && view::reachable(roots, e);
   platform::Rect r = show ? viewport.toOutput(e->rect) : platform::Rect{};
   std::string text = show ? platform::u8(e->text) : std::string();
   const bool selected = show && app->input.selected() == e;
@@ -132,10 +132,10 @@ void placeInput(const desktop::Roots& roots, const desktop::Viewport& viewport, 
   lumeno_js_place_input(r.x / sx, r.y / sy, r.w / sx, r.h / sy, text.c_str(), selected ? 1 : 0);
 }
 
-void tellBackdrop(const platform::Screen* screen, const desktop::Roots& roots) {
+void tellBackdrop(const platform::Screen* screen, const view::Roots& roots) {
   if (!screen) return;
   const platform::Layout& layout = screen->layout;
-  platform::Color c = desktop::backdropColor(roots, layout.canvasWidth, layout.canvasHeight, layout.background);
+  platform::Color c = view::backdropColor(roots, layout.canvasWidth, layout.canvasHeight, layout.background);
   char colour[8];
   std::snprintf(colour, sizeof colour, "#%02X%02X%02X", c.r, c.g, c.b);
   if (app->backdrop == colour) return;
@@ -232,7 +232,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   SDL_GetWindowSize(app->window, &windowW, &h);
   SDL_GetRendererOutputSize(app->renderer, &outputW, &h);
   float perPixel = outputW > 0 ? static_cast<float>(windowW) / static_cast<float>(outputW) : 1;
-  const desktop::Viewport& viewport = app->scene->viewport();
+  const view::Viewport& viewport = app->scene->viewport();
   for (platform::Element* root : app->overlay->roots(*app->engine)) {
     root->forEach([&](platform::Element& e) {
       if (!e.shown()) return;
@@ -249,12 +249,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   out["elements"] = std::move(elements);
   // The letter tiles are the front end's own, not elements.
   nlohmann::json tiles = nlohmann::json::array();
-  for (const desktop::LetterTile& t : app->input.tiles().tiles) {
+  for (const view::LetterTile& t : app->input.tiles().tiles) {
     platform::Rect r = viewport.toOutput(t.rect);
-    const char* kind = t.kind == desktop::LetterTile::Kind::Letter   ? "letter"
-                       : t.kind == desktop::LetterTile::Kind::Delete ? "delete"
-                       : t.kind == desktop::LetterTile::Kind::Clear  ? "clear"
-                                                                     : "shuffle";
+    const char* kind = t.kind == view::LetterTile::Kind::Letter   ? "letter"
+                       : t.kind == view::LetterTile::Kind::Delete ? "delete"
+                       : t.kind == view::LetterTile::Kind::Clear  ? "clear"
+                                                                  : "shuffle";
     tiles.push_back({{"kind", kind},
                      {"letter", platform::u8(t.letter)},
                      {"used", t.used},
@@ -280,7 +280,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
   // As in the desktop window: the game's own screen answers, not the banner strip over it.
   if (app->overlay->covering()) return;
   platform::Element* button =
-      desktop::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth, screen->layout.canvasHeight);
+      view::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth, screen->layout.canvasHeight);
   if (button) app->engine->queuePress(*button);
 }
 

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "sdl/house_ads_scene.h"
+#include "view/house_ads_scene.h"
 #include "desktop/desktop_fixture.h"
 #include "driver/headless.h"
 
@@ -55,12 +55,12 @@ class Overlay : public ::testing::Test {
 
   platform::ResourcePack pack;
   driver::Headless h{pack, std::string(), [](platform::ControllerRegistry&) {}};
-  Viewport viewport = fitCanvas(540, 960, 540, 960);
-  HouseAds ads{HouseAds::Fill::Always};
+  view::Viewport viewport = view::fitCanvas(540, 960, 540, 960);
+  services::HouseAds ads{services::HouseAds::Fill::Always};
   // The close control's middle, in window points (the canvas fills the window).
   int closeX = 0, closeY = 0;
   void SetUp() override {
-    platform::Rect r = houseCloseControl(540, 960);
+    platform::Rect r = view::houseCloseControl(540, 960);
     closeX = static_cast<int>(r.x + r.w / 2);
     closeY = static_cast<int>(r.y + r.h / 2);
   }
@@ -109,7 +109,7 @@ TEST_F(Overlay, BannerTakesOnlyTheClicksOnItsStripAndIsDrawnLast) {
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   EXPECT_FALSE(overlay.handle(motion, h.engine(), viewport, 1, 1));
-  Roots roots = overlay.roots(h.engine());
+  view::Roots roots = overlay.roots(h.engine());
   ASSERT_EQ(roots.size(), h.engine().drawRoots().size() + 1);
   EXPECT_EQ(roots.back()->name(), "HouseAds");
 }
@@ -120,7 +120,7 @@ TEST_F(Overlay, SpeaksTheLanguageOfTheScreenInPlay) {
   AdsOverlay overlay(&ads);
   auto ad = show(AdKind::Rewarded);
   auto mark = [&] {
-    Roots roots = overlay.roots(h.engine());
+    view::Roots roots = overlay.roots(h.engine());
     const platform::Element* found = nullptr;
     roots.back()->forEach([&](platform::Element& e) {
       if (e.name() == "HouseAdMark") found = &e;
@@ -154,7 +154,7 @@ TEST(HouseAdScreenshot, ShowsTheInterstitialAndItsCloseControl) {
   ASSERT_NE(raw, nullptr) << IMG_GetError();
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
-  platform::Rect close = houseCloseControl(540, 960);
+  platform::Rect close = view::houseCloseControl(540, 960);
   testing::Rgb middle =
       testing::pixel(s, static_cast<int>(close.x + close.w / 2) - 20, static_cast<int>(close.y + close.h / 2));
   EXPECT_EQ(middle, (testing::Rgb{255, 255, 255}));  // the round white control

@@ -1,12 +1,12 @@
 // house_ads_test.cpp: the desktop's own advertisements: timing, fill policy, what is drawn.
-#include "sdl/house_ads.h"
+#include "services/house_ads.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "sdl/house_ads_scene.h"
+#include "view/house_ads_scene.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {
@@ -23,7 +23,7 @@ struct Watched {
   std::vector<std::string> events;
 };
 
-std::shared_ptr<Watched> watch(HouseAds& ads, AdKind kind) {
+std::shared_ptr<Watched> watch(services::HouseAds& ads, AdKind kind) {
   auto w = std::make_shared<Watched>();
   w->ad = kind == AdKind::Rewarded ? ads.createRewarded("unit") : ads.createInterstitial("unit");
   Watched* raw = w.get();
@@ -34,7 +34,7 @@ std::shared_ptr<Watched> watch(HouseAds& ads, AdKind kind) {
 }
 
 // Loaded and showing from time 0.
-std::shared_ptr<Watched> shown(HouseAds& ads, AdKind kind) {
+std::shared_ptr<Watched> shown(services::HouseAds& ads, AdKind kind) {
   ads.pump(-2);
   auto w = watch(ads, kind);
   w->ad->load();
@@ -51,7 +51,7 @@ using Events = std::vector<std::string>;
 TEST(HouseAds, LoadsEndOneSecondAfterThePumpThatFollowsTheRequest) {
   for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    HouseAds ads(HouseAds::Fill::Always);
+    services::HouseAds ads(services::HouseAds::Fill::Always);
     ads.pump(0.0);
     auto w = watch(ads, kind);
     w->ad->load();
@@ -66,7 +66,7 @@ TEST(HouseAds, LoadsEndOneSecondAfterThePumpThatFollowsTheRequest) {
 }
 
 TEST(HouseAds, NoneFillsEveryLoadFailsAfterTheSameDelay) {
-  HouseAds ads(HouseAds::Fill::Never);
+  services::HouseAds ads(services::HouseAds::Fill::Never);
   ads.pump(0);
   auto w = watch(ads, AdKind::Interstitial);
   auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
@@ -89,7 +89,7 @@ TEST(HouseAds, NoneFillsEveryLoadFailsAfterTheSameDelay) {
 }
 
 TEST(HouseAds, BannerIsAStripAtTheBottomOnceLoaded) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.pump(0);
   auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
   EXPECT_EQ(ads.view().banner, nullptr);
@@ -99,17 +99,17 @@ TEST(HouseAds, BannerIsAStripAtTheBottomOnceLoaded) {
   ads.pump(1);
   ASSERT_NE(ads.view().banner, nullptr);
   EXPECT_FALSE(ads.view().covering());
-  platform::Rect strip = houseBannerStrip(ads.view(), 540, 960);
+  platform::Rect strip = view::houseBannerStrip(ads.view(), 540, 960);
   EXPECT_EQ(strip.y + strip.h, 960);
   EXPECT_EQ(strip.w, 540);
   EXPECT_GT(strip.h, 0);
 }
 
 TEST(HouseAds, InterstitialOffersItsCloseControlAfterThreeSecondsAndReportsTheCloseAtThePump) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.setAttended(true);
   auto w = shown(ads, AdKind::Interstitial);
-  HouseAdsView v = ads.view();
+  services::HouseAdsView v = ads.view();
   EXPECT_EQ(v.fullScreen, AdKind::Interstitial);
   EXPECT_FALSE(v.closeOffered);
   EXPECT_EQ(v.secondsLeft, 3);
@@ -133,7 +133,7 @@ TEST(HouseAds, InterstitialOffersItsCloseControlAfterThreeSecondsAndReportsTheCl
 }
 
 TEST(HouseAds, InterstitialNobodyDrawsClosesItselfWhenItsCloseControlWouldShow) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   auto w = shown(ads, AdKind::Interstitial);
   ads.pump(2.9);
   EXPECT_TRUE(ads.view().covering());
@@ -143,14 +143,14 @@ TEST(HouseAds, InterstitialNobodyDrawsClosesItselfWhenItsCloseControlWouldShow) 
 }
 
 TEST(HouseAds, RewardedCountsFiveSecondsDownThenEarnsAndCloses) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.setAttended(true);
   auto w = shown(ads, AdKind::Rewarded);
   const double at[] = {0, 0.5, 1.2, 2.2, 3.2, 4.2};
   const int left[] = {5, 5, 4, 3, 2, 1};
   for (int i = 0; i < 6; ++i) {
     ads.pump(at[i]);
-    HouseAdsView v = ads.view();
+    services::HouseAdsView v = ads.view();
     EXPECT_EQ(v.fullScreen, AdKind::Rewarded) << at[i];
     EXPECT_TRUE(v.closeOffered) << at[i];
     EXPECT_EQ(v.secondsLeft, left[i]) << at[i];
@@ -162,7 +162,7 @@ TEST(HouseAds, RewardedCountsFiveSecondsDownThenEarnsAndCloses) {
 }
 
 TEST(HouseAds, RewardedClosedEarlyEarnsNothing) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.setAttended(true);
   auto w = shown(ads, AdKind::Rewarded);
   ads.pump(4.9);
@@ -173,7 +173,7 @@ TEST(HouseAds, RewardedClosedEarlyEarnsNothing) {
 }
 
 TEST(HouseAds, OneFullScreenAdAtATime) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.setAttended(true);
   auto first = shown(ads, AdKind::Rewarded);
   auto second = watch(ads, AdKind::Interstitial);
@@ -190,7 +190,7 @@ TEST(HouseAds, OneFullScreenAdAtATime) {
 }
 
 TEST(HouseAds, AShowOutlivesTheOwnerThatLetGoAndADestroyedAdIsSilent) {
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.setAttended(true);
   auto w = shown(ads, AdKind::Interstitial);
   int closes = 0;
@@ -212,7 +212,7 @@ TEST(HouseAds, AShowOutlivesTheOwnerThatLetGoAndADestroyedAdIsSilent) {
 }
 
 TEST(HouseAds, StartUpCallbackComesWithTheNextPump) {
-  HouseAds ads(HouseAds::Fill::Never);
+  services::HouseAds ads(services::HouseAds::Fill::Never);
   int done = 0;
   ads.initialize([&done] { ++done; });
   ads.initialize("app");
@@ -234,15 +234,15 @@ const platform::Element* named(const platform::Element& root, const std::string&
 }
 
 TEST(HouseAdsScene, DrawsWhatTheViewSays) {
-  HouseAdsView none;
-  EXPECT_EQ(houseAdsScene(none, 540, 960), nullptr);
+  services::HouseAdsView none;
+  EXPECT_EQ(view::houseAdsScene(none, 540, 960), nullptr);
 
-  HouseAds ads(HouseAds::Fill::Always);
+  services::HouseAds ads(services::HouseAds::Fill::Always);
   ads.setAttended(true);
   auto w = shown(ads, AdKind::Interstitial);
-  auto waiting = houseAdsScene(ads.view(), 540, 960);
+  auto waiting = view::houseAdsScene(ads.view(), 540, 960);
   ASSERT_TRUE(waiting);
-  EXPECT_EQ(named(*waiting, kHouseCloseName), nullptr);
+  EXPECT_EQ(named(*waiting, view::kHouseCloseName), nullptr);
   ASSERT_TRUE(named(*waiting, "HouseAdCloseWait"));
   EXPECT_EQ(named(*waiting, "HouseAdCloseWait")->text, u"3");
   const platform::Element* cover = named(*waiting, "HouseAdCover");
@@ -253,24 +253,24 @@ TEST(HouseAdsScene, DrawsWhatTheViewSays) {
   EXPECT_EQ(named(*waiting, "HouseAdCountdown"), nullptr);
 
   ads.pump(3);
-  auto ready = houseAdsScene(ads.view(), 270, 480);
-  const platform::Element* close = named(*ready, kHouseCloseName);
+  auto ready = view::houseAdsScene(ads.view(), 270, 480);
+  const platform::Element* close = named(*ready, view::kHouseCloseName);
   ASSERT_TRUE(close);
   EXPECT_EQ(close->kind(), platform::ElementKind::Button);
-  platform::Rect r = houseCloseControl(270, 480);
+  platform::Rect r = view::houseCloseControl(270, 480);
   EXPECT_EQ(close->rect.x, r.x);
   EXPECT_EQ(close->rect.w, r.w);
   EXPECT_TRUE(r.contains(r.x + r.w / 2, r.y + r.h / 2));
   EXPECT_LE(r.x + r.w, 270);
 
-  HouseAds rewarded(HouseAds::Fill::Always);
+  services::HouseAds rewarded(services::HouseAds::Fill::Always);
   rewarded.setAttended(true);
   auto rw = shown(rewarded, AdKind::Rewarded);
   rewarded.pump(2.5);
-  auto counting = houseAdsScene(rewarded.view(), 540, 960);
+  auto counting = view::houseAdsScene(rewarded.view(), 540, 960);
   ASSERT_TRUE(named(*counting, "HouseAdCountdown"));
   EXPECT_EQ(platform::u8(named(*counting, "HouseAdCountdown")->text), "Recompensa em 3 s\nReward in 3 s");
-  EXPECT_TRUE(named(*counting, kHouseCloseName));  // closing early is allowed
+  EXPECT_TRUE(named(*counting, view::kHouseCloseName));  // closing early is allowed
 }
 
 // Every word the scene shows, one text a line.
@@ -302,7 +302,7 @@ TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screens.empty() ? std::string("no screen") : c.screens.back());
-    HouseAds ads(HouseAds::Fill::Always);
+    services::HouseAds ads(services::HouseAds::Fill::Always);
     ads.setAttended(true);
     for (const std::string& screen : c.screens) ads.followScreen(screen);
     auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
@@ -310,7 +310,7 @@ TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
     auto rewarded = shown(ads, AdKind::Rewarded);  // its pumps load the banner too
     ads.pump(2.5);
     ASSERT_TRUE(ads.view().banner);
-    auto scene = houseAdsScene(ads.view(), 540, 960);
+    auto scene = view::houseAdsScene(ads.view(), 540, 960);
     ASSERT_TRUE(scene);
     std::string text = words(*scene);
     for (const std::string& w : c.said) EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
@@ -322,34 +322,34 @@ TEST(HouseAdsScene, SpeaksTheLanguageOfTheProgressionInPlay) {
 // screens changes when the load (thirty seconds into a run) ends; a failed
 // load gives it up.
 TEST(HouseAds, BannerSlotIsKeptFromCreationUntilALoadFails) {
-  for (HouseAds::Fill fill : {HouseAds::Fill::Always, HouseAds::Fill::Never}) {
-    SCOPED_TRACE(fill == HouseAds::Fill::Always ? "always" : "never");
-    HouseAds ads(fill);
+  for (services::HouseAds::Fill fill : {services::HouseAds::Fill::Always, services::HouseAds::Fill::Never}) {
+    SCOPED_TRACE(fill == services::HouseAds::Fill::Always ? "always" : "never");
+    services::HouseAds ads(fill);
     ads.pump(0);
     EXPECT_FALSE(ads.view().bannerSlot);
-    EXPECT_EQ(houseAdsScene(ads.view(), 540, 960), nullptr);
+    EXPECT_EQ(view::houseAdsScene(ads.view(), 540, 960), nullptr);
     auto banner = ads.createBanner("unit", BannerSize::Standard, BannerPosition::Bottom);
-    auto empty = houseAdsScene(ads.view(), 540, 960);
+    auto empty = view::houseAdsScene(ads.view(), 540, 960);
     ASSERT_TRUE(empty);
     ASSERT_TRUE(named(*empty, "HouseBannerSlot"));
     EXPECT_EQ(named(*empty, "HouseBannerSlot")->rect.y, 900);
     EXPECT_EQ(named(*empty, "HouseBannerSlot")->background.a, 255);
     EXPECT_EQ(named(*empty, "HouseBanner"), nullptr);
-    EXPECT_EQ(houseBannerStrip(ads.view(), 540, 960).y, 900);
+    EXPECT_EQ(view::houseBannerStrip(ads.view(), 540, 960).y, 900);
     ads.pump(30);
     banner->load();
     ads.pump(30.5);                      // the load starts with this pump
     EXPECT_TRUE(ads.view().bannerSlot);  // still loading
     ads.pump(31.5);
-    if (fill == HouseAds::Fill::Always) {
-      auto filled = houseAdsScene(ads.view(), 540, 960);
+    if (fill == services::HouseAds::Fill::Always) {
+      auto filled = view::houseAdsScene(ads.view(), 540, 960);
       ASSERT_TRUE(filled);
       EXPECT_TRUE(named(*filled, "HouseBanner"));
       EXPECT_EQ(named(*filled, "HouseBannerSlot"), nullptr);
     } else {
       EXPECT_FALSE(ads.view().bannerSlot);
-      EXPECT_EQ(houseAdsScene(ads.view(), 540, 960), nullptr);
-      EXPECT_EQ(houseBannerStrip(ads.view(), 540, 960).h, 0);
+      EXPECT_EQ(view::houseAdsScene(ads.view(), 540, 960), nullptr);
+      EXPECT_EQ(view::houseBannerStrip(ads.view(), 540, 960).h, 0);
     }
   }
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "desktop/desktop_fixture.h"
-#include "sdl/scene_queries.h"
+#include "view/scene_queries.h"
 #include "sdl/window_input.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
@@ -45,7 +45,7 @@ class KeyboardPlay : public ::testing::Test {
     for (int i = 0; i < 40; ++i) {
       int t = input_.focusedTile();
       if (t >= 0) {
-        const desktop::LetterTile& tile = input_.tiles().tiles[static_cast<std::size_t>(t)];
+        const view::LetterTile& tile = input_.tiles().tiles[static_cast<std::size_t>(t)];
         if (tile.letter == letter && !tile.used) return;
       }
       key(SDLK_TAB);
@@ -62,7 +62,7 @@ class KeyboardPlay : public ::testing::Test {
 
   std::unique_ptr<SceneStage> stage_;
   desktop::WindowInput input_;
-  desktop::Viewport viewport_ = desktop::fitCanvas(540, 960, 540, 960);
+  view::Viewport viewport_ = view::fitCanvas(540, 960, 540, 960);
 };
 
 TEST_F(KeyboardPlay, ALevelIsPlayedWithTabAndEnterOnTheTiles) {
@@ -89,7 +89,7 @@ TEST_F(KeyboardPlay, ALevelIsPlayedWithTabAndEnterOnTheTiles) {
     ASSERT_TRUE(stage_->h.visible("ImgNextLevel"));
     EXPECT_FALSE(input_.tiles().shown());
     // Only the panel's button is on the way now.
-    EXPECT_EQ(desktop::focusOrder(stage_->h.engine().drawRoots()),
+    EXPECT_EQ(view::focusOrder(stage_->h.engine().drawRoots()),
               (std::vector<platform::Element*>{&stage_->h.element("ButtonNextLevel")}));
     tabTo("ButtonNextLevel");
     key(SDLK_RETURN);
@@ -149,7 +149,7 @@ TEST_F(KeyboardPlay, EscapeFindsTheWayOutOfEveryPanel) {
     input_.refresh(stage_->h.engine());
     const platform::Screen* before = stage_->h.engine().screen();
     std::uint64_t serial = before->serial;
-    platform::Element* way = desktop::escapeButton(stage_->h.engine().drawRoots());
+    platform::Element* way = view::escapeButton(stage_->h.engine().drawRoots());
     if (c.screenAfter.empty()) {
       EXPECT_EQ(way, nullptr) << way->name();
       continue;
@@ -172,14 +172,14 @@ TEST_F(KeyboardPlay, TabStaysOnTheTopmostPanel) {
     stage_ = std::make_unique<SceneStage>();
     stage_->stage({"Portugues", kPortuguese, false, state});
     auto roots = stage_->h.engine().drawRoots();
-    auto order = desktop::focusOrder(roots);
+    auto order = view::focusOrder(roots);
     ASSERT_FALSE(order.empty());
     // Everything on the way belongs to the one panel on top.
     const platform::Element* top = order.front();
     while (top->parent() && top->parent()->parent()) top = top->parent();
     for (platform::Element* e : order) {
       EXPECT_TRUE(e == top || isAncestor(*top, *e)) << e->name() << " is not on " << top->name();
-      EXPECT_TRUE(desktop::reachable(roots, e)) << e->name();
+      EXPECT_TRUE(view::reachable(roots, e)) << e->name();
     }
     EXPECT_EQ(std::find(order.begin(), order.end(), &stage_->h.element("Entrada")), order.end());
   }

@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/text/text_view.h"
+#include "view/text_view.h"
 #include "sdl/sdl_handles.h"
 #include "driver/headless.h"
 #include "game/game.h"
@@ -333,8 +333,8 @@ TEST_F(LumenoProgram, TextModeStaysQuietWhileOnlyTheClockRuns) {
   std::istringstream lines(after);
   std::vector<int> said;
   for (std::string line; std::getline(lines, line);) {
-    ASSERT_EQ(clockSeconds(line) >= 0, true) << "not a clock line: " << line << "\n" << out_;
-    said.push_back(clockSeconds(line));
+    ASSERT_EQ(view::clockSeconds(line) >= 0, true) << "not a clock line: " << line << "\n" << out_;
+    said.push_back(view::clockSeconds(line));
   }
   ASSERT_EQ(said.size(), 3u) << after;
   EXPECT_GT(said[0], 30);  // /time, about 0:55

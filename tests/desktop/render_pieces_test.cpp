@@ -12,7 +12,7 @@
 #include "sdl/lru_cache.h"
 #include "sdl/svg_size.h"
 #include "sdl/text_layout.h"
-#include "sdl/viewport.h"
+#include "view/viewport.h"
 
 namespace lumeno::desktop {
 namespace {
@@ -29,7 +29,7 @@ TEST(FitCanvas, KeepsAspectAndCentres) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Viewport v = fitCanvas(540, 960, c.w, c.h);
+    view::Viewport v = view::fitCanvas(540, 960, c.w, c.h);
     EXPECT_FLOAT_EQ(v.scale, c.scale);
     EXPECT_FLOAT_EQ(v.offsetX, c.offsetX);
     EXPECT_FLOAT_EQ(v.offsetY, c.offsetY);
@@ -42,7 +42,7 @@ TEST(FitCanvas, KeepsAspectAndCentres) {
     EXPECT_NEAR(x, 100, 1e-3);
     EXPECT_NEAR(y, 200, 1e-3);
   }
-  Viewport empty = fitCanvas(540, 960, 0, 0);  // a minimised window
+  view::Viewport empty = view::fitCanvas(540, 960, 0, 0);  // a minimised window
   EXPECT_GT(empty.scale, 0);
 }
 

@@ -393,7 +393,7 @@ TEST_F(SceneRender, LetterboxKeepsTheCanvasAspect) {
     auto pack = fontPack({{"S", screenJson(R"(
       {"name": "TopLeft", "kind": "panel", "rect": [0, 0, 270, 480], "background": "#FF0000"})")}});
     SDL_Surface* s = render(pack, "S", c.w, c.h);
-    const Viewport& v = canvas_->scene().viewport();
+    const view::Viewport& v = canvas_->scene().viewport();
     EXPECT_NEAR(v.width / v.height, 540.0 / 960.0, 1e-4);
     EXPECT_NEAR(v.offsetX, c.barLeft, 1.0);
     EXPECT_NEAR(v.offsetY, c.barTop, 1.0);
@@ -436,7 +436,7 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
     {"name": "Entrada", "kind": "input", "rect": [40, 250, 330, 64], "text": "o"})")}});
   pack.put("fonts/DejaVuSans-Bold", testing::bundledFont("DejaVuSans-Bold.ttf"));
   render(pack, "S");
-  LetterTiles tiles = letterTiles(game_->engine().drawRoots(), 540);
+  view::LetterTiles tiles = view::letterTiles(game_->engine().drawRoots(), 540);
   ASSERT_EQ(tiles.tiles.size(), 6u);  // S O L, delete, clear, shuffle
   auto copy = [](SDL_Surface* s) { return SdlPtr<SDL_Surface>(SDL_DuplicateSurface(s)); };
   auto without = copy(canvas_->draw(game_->engine()));
@@ -446,7 +446,7 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
 
   // Every changed pixel lies on a tile (or the pixel its edge ends in), and every tile changed.
   auto onTile = [&](int x, int y) {
-    for (const LetterTile& t : tiles.tiles)
+    for (const view::LetterTile& t : tiles.tiles)
       if (x >= t.rect.x - 1 && x < t.rect.x + t.rect.w + 1 && y >= t.rect.y - 1 && y < t.rect.y + t.rect.h + 1)
         return true;
     return false;
@@ -454,13 +454,13 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
   for (int y = 0; y < 960; y += 2)
     for (int x = 0; x < 540; x += 2)
       if (!onTile(x, y)) ASSERT_EQ(pixel(with.get(), x, y), pixel(without.get(), x, y)) << x << "," << y;
-  for (const LetterTile& t : tiles.tiles) {
+  for (const view::LetterTile& t : tiles.tiles) {
     int cx = static_cast<int>(t.rect.x + 4), cy = static_cast<int>(t.rect.y + t.rect.h / 2);
     EXPECT_NE(pixel(with.get(), cx, cy), pixel(without.get(), cx, cy));
   }
   // The used O looks unlike the S beside it; a ring marks the focused tile only with focusRing.
-  const LetterTile& s = tiles.tiles[0];
-  const LetterTile& o = tiles.tiles[1];
+  const view::LetterTile& s = tiles.tiles[0];
+  const view::LetterTile& o = tiles.tiles[1];
   ASSERT_TRUE(o.used && !s.used);
   EXPECT_NE(pixel(with.get(), static_cast<int>(o.rect.x + 4), static_cast<int>(o.rect.y + o.rect.h / 2)),
             pixel(with.get(), static_cast<int>(s.rect.x + 4), static_cast<int>(s.rect.y + s.rect.h / 2)));

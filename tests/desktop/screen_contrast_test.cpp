@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "desktop/desktop_fixture.h"
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
@@ -91,7 +91,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
     stage.stage(scene);
     platform::Engine& engine = stage.h.engine();
     auto roots = engine.drawRoots();
-    desktop::LetterTiles tiles = desktop::letterTiles(roots, 540);
+    view::LetterTiles tiles = view::letterTiles(roots, 540);
     desktop::DrawState bare;
     bare.text = false;
     bare.tiles = &tiles;
@@ -124,7 +124,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
     desktop::DrawState full;
     full.tiles = &tiles;
     SDL_Surface* drawn = canvas.draw(&engine.screen()->layout, roots, full);
-    for (const desktop::LetterTile& t : tiles.tiles) {
+    for (const view::LetterTile& t : tiles.tiles) {
       if (t.used) continue;  // a used tile is switched off
       // Inside the rounded corners, where the caption is.
       SDL_FRect box{t.rect.x + t.rect.w / 4, t.rect.y + t.rect.h / 4, t.rect.w / 2, t.rect.h / 2};
@@ -135,7 +135,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
         if (contrast(inked[i], plain[i]) > contrast(ink, face)) ink = inked[i];
       ++checked;
       EXPECT_GE(contrast(ink, face), kMinimumContrast)
-          << "tile \"" << platform::u8(desktop::tileCaption(t)) << "\": " << hex(ink) << " on " << hex(face);
+          << "tile \"" << platform::u8(view::tileCaption(t)) << "\": " << hex(ink) << " on " << hex(face);
     }
   }
   EXPECT_GT(checked, 1000);  // the walk reached the texts

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
@@ -79,8 +79,8 @@ TEST_F(ScreenLayout, NothingOverlapsOnItsLayerAndNothingHidesUnderTheBanner) {
 
     // The tiles show only while nothing is drawn over the band they take,
     // so whatever meets them there meets them on their own layer.
-    desktop::LetterTiles tiles = desktop::letterTiles(roots, kCanvasWidth);
-    for (const desktop::LetterTile& tile : tiles.tiles) {
+    view::LetterTiles tiles = view::letterTiles(roots, kCanvasWidth);
+    for (const view::LetterTile& tile : tiles.tiles) {
       EXPECT_LE(tile.rect.x + tile.rect.w, kCanvasWidth);
       for (const Element* e : texts)
         if (e != tiles.input && overlaps(tile.rect, e->rect))
@@ -124,10 +124,10 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
       }
       // The tiles' captions, in the bold font the renderer gives them.
       const float scale = canvas.scene().viewport().scale;
-      TTF_Font* bold = canvas.scene().font(true, static_cast<int>(std::lround(desktop::kTileFontSize * scale)));
+      TTF_Font* bold = canvas.scene().font(true, static_cast<int>(std::lround(view::kTileFontSize * scale)));
       ASSERT_NE(bold, nullptr);
-      for (const desktop::LetterTile& tile : desktop::letterTiles(stage.h.engine().drawRoots(), 540).tiles) {
-        std::string caption = platform::u8(desktop::tileCaption(tile));
+      for (const view::LetterTile& tile : view::letterTiles(stage.h.engine().drawRoots(), 540).tiles) {
+        std::string caption = platform::u8(view::tileCaption(tile));
         int wrap = static_cast<int>(std::floor(tile.rect.w * scale));
         desktop::TextLines lines = desktop::breakLines(bold, caption, wrap);
         EXPECT_EQ(lines.lines.size(), 1u) << "tile " << caption;
@@ -174,9 +174,9 @@ TEST_F(ScreenLayout, TilesAndToolbarButtonsAreThumbSizedOnASmallPhone) {
     for (const char16_t* word : {u"ALGO", u"IRMÃO", u"EVIDÊNCIA"}) {
       SCOPED_TRACE(platform::u8(word));
       stage.h.element("TextWordActive").text = word;
-      desktop::LetterTiles tiles = desktop::letterTiles(stage.h.engine().drawRoots(), kCanvasWidth);
+      view::LetterTiles tiles = view::letterTiles(stage.h.engine().drawRoots(), kCanvasWidth);
       ASSERT_EQ(tiles.tiles.size(), std::u16string_view(word).size() + 3);
-      for (const desktop::LetterTile& tile : tiles.tiles) check(tile.rect, platform::u8(desktop::tileCaption(tile)));
+      for (const view::LetterTile& tile : tiles.tiles) check(tile.rect, platform::u8(view::tileCaption(tile)));
     }
   }
 }

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "desktop/desktop_fixture.h"
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/script.h"
 #include "scene_geometry.h"
@@ -66,14 +66,14 @@ class ScreenShots : public ::testing::Test {
   // Draws the stage as the window would, tiles included.
   SDL_Surface* draw(SceneStage& stage, const desktop::DrawState& base = {}) {
     auto roots = stage.h.engine().drawRoots();
-    tiles_ = desktop::letterTiles(roots, 540);
+    tiles_ = view::letterTiles(roots, 540);
     desktop::DrawState state = base;
     state.tiles = &tiles_;
     return canvas_.draw(&stage.h.engine().screen()->layout, roots, state);
   }
 
   desktop::Offscreen canvas_{lumeno::testing::realPack(), 540, 960};
-  desktop::LetterTiles tiles_;
+  view::LetterTiles tiles_;
   std::string folder_;
   bool owned_ = false;
 };
@@ -115,7 +115,7 @@ TEST_F(ScreenShots, TheMainWordAndItsTilesShowAndNightIsDark) {
       // One tile per letter of the word and the three controls, each with its caption.
       ASSERT_TRUE(tiles_.shown());
       EXPECT_EQ(tiles_.tiles.size(), word.text.size() + 3);
-      for (const desktop::LetterTile& tile : tiles_.tiles) EXPECT_GT(differing(full, bare.get(), tile.rect), 20);
+      for (const view::LetterTile& tile : tiles_.tiles) EXPECT_GT(differing(full, bare.get(), tile.rect), 20);
       luma[day ? 0 : 1] = meanLuma(full, 0, 960);
     }
     EXPECT_LT(luma[1], 0.6 * luma[0]);

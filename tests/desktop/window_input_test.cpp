@@ -11,35 +11,15 @@
 #include <map>
 
 #include "desktop/desktop_fixture.h"
-#include "sdl/scene_queries.h"
+#include "view/scene_fixture.h"
+#include "view/scene_queries.h"
 #include "driver/headless.h"
 
 namespace lumeno::desktop {
 namespace {
 
+using testing::inputPack;
 using testing::screenJson;
-
-// Buttons and a text input, with a dialog that can cover them.
-platform::ResourcePack inputPack() {
-  platform::ResourcePack pack;
-  pack.put("screens/Play", screenJson(R"(
-    {"name": "Word", "kind": "input", "rect": [20, 100, 500, 80], "maxLength": 6},
-    {"name": "Ok", "kind": "button", "rect": [20, 300, 240, 80], "children": [
-      {"name": "OkCaption", "kind": "label", "rect": [40, 310, 200, 60], "text": "Ok"}]},
-    {"name": "Hint", "kind": "button", "rect": [280, 300, 240, 80], "text": "Hint"},
-    {"name": "Later", "kind": "button", "rect": [20, 400, 240, 80], "text": "Later", "visible": false},
-    {"name": "Dialog", "kind": "panel", "rect": [0, 250, 540, 300], "background": "#000000C0",
-     "visible": false, "children": [
-      {"name": "DialogFechar", "kind": "button", "rect": [200, 450, 140, 60]},
-      {"name": "DialogText", "kind": "label", "rect": [0, 260, 540, 60], "text": "Pausa"}]}
-  )"));
-  pack.put("screens/Next", screenJson(R"(
-    {"name": "Deco", "kind": "panel", "rect": [0, 0, 540, 100], "background": "#FFFFFF"},
-    {"name": "Name", "kind": "input", "rect": [20, 500, 500, 80]},
-    {"name": "Close", "kind": "button", "rect": [20, 700, 100, 60]}
-  )"));
-  return pack;
-}
 
 class WindowInputTest : public ::testing::Test {
  protected:
@@ -86,7 +66,7 @@ class WindowInputTest : public ::testing::Test {
   platform::ResourcePack pack_ = inputPack();
   driver::Headless game_{pack_, std::string(), [](platform::ControllerRegistry&) {}};
   WindowInput input_;
-  Viewport viewport_ = fitCanvas(540, 960, 540, 960);
+  view::Viewport viewport_ = view::fitCanvas(540, 960, 540, 960);
   float scaleX_ = 1, scaleY_ = 1;
   std::vector<std::string> presses_;
 };
@@ -115,11 +95,11 @@ TEST_F(WindowInputTest, AnOpenDialogKeepsClicksOffWhatIsBeneath) {
 
 TEST_F(WindowInputTest, HighDensityPointerIsScaledToThePixels) {
   // A 540 x 960 window whose renderer has twice as many pixels each way.
-  viewport_ = fitCanvas(540, 960, 1080, 1920);
+  viewport_ = view::fitCanvas(540, 960, 1080, 1920);
   scaleX_ = scaleY_ = 2;
   click(400, 340);
   // A wide window: the canvas sits between bars and the pointer is shifted back.
-  viewport_ = fitCanvas(540, 960, 1600, 960);
+  viewport_ = view::fitCanvas(540, 960, 1600, 960);
   scaleX_ = scaleY_ = 1;
   click(530 + 140, 340);
   click(140, 340);  // in the bar
@@ -255,7 +235,7 @@ class WindowTilesTest : public ::testing::Test {
     SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
     send(e);
   }
-  const LetterTile& tile(std::size_t i) { return input_.tiles().tiles.at(i); }
+  const view::LetterTile& tile(std::size_t i) { return input_.tiles().tiles.at(i); }
   void clickTile(std::size_t i) {
     const platform::Rect& r = tile(i).rect;
     click(r.x + r.w / 2, r.y + r.h / 2);
@@ -265,7 +245,7 @@ class WindowTilesTest : public ::testing::Test {
   platform::ResourcePack pack_ = levelPack();
   driver::Headless game_{pack_, std::string(), [](platform::ControllerRegistry&) {}};
   WindowInput input_;
-  Viewport viewport_ = fitCanvas(540, 960, 540, 960);
+  view::Viewport viewport_ = view::fitCanvas(540, 960, 540, 960);
   std::vector<std::string> presses_;
 };
 
@@ -411,11 +391,11 @@ TEST_F(WindowTilesTest, EveryOkSelectsCtrlASelectsAndOtherChangesEndIt) {
 TEST_F(WindowTilesTest, TheShuffleTileShowsANewOrderEachPressByPointerOrKeyboard) {
   auto shown = [this] {
     std::u16string out;
-    for (const LetterTile& t : input_.tiles().tiles)
-      if (t.kind == LetterTile::Kind::Letter) out += t.letter;
+    for (const view::LetterTile& t : input_.tiles().tiles)
+      if (t.kind == view::LetterTile::Kind::Letter) out += t.letter;
     return out;
   };
-  ASSERT_EQ(tile(5).kind, LetterTile::Kind::Shuffle);
+  ASSERT_EQ(tile(5).kind, view::LetterTile::Kind::Shuffle);
   std::u16string before = shown();
   EXPECT_EQ(before, u"MÃE");
   for (int press = 0; press < 12; ++press) {
@@ -468,7 +448,7 @@ TEST_F(WindowTilesTest, WhatAPanelCoversTakesNoKeysAndEscapeClosesABackdrop) {
 
 TEST_F(WindowTilesTest, ATapInTheBarsClosesOnlyABackdropPanel) {
   // A tall window: bars of 120 pixels above and below the canvas.
-  viewport_ = fitCanvas(540, 960, 540, 1200);
+  viewport_ = view::fitCanvas(540, 960, 540, 1200);
   click(60, 1190);  // below Shop, in the bar
   click(60, 5);
   EXPECT_TRUE(presses_.empty());
@@ -478,101 +458,6 @@ TEST_F(WindowTilesTest, ATapInTheBarsClosesOnlyABackdropPanel) {
   click(270, 5);
   click(530, 1195);
   EXPECT_EQ(presses_, (std::vector<std::string>{"Shop", "Settings", "Settings"}));
-}
-
-// ---- the tree queries underneath ----
-
-TEST(SceneQueries, PointerTargetsAndEscape) {
-  platform::ResourcePack pack = inputPack();
-  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
-  game.open("Play");
-  Roots roots = game.engine().drawRoots();
-  EXPECT_EQ(pointerTarget(roots, 140, 340), &game.element("Ok"));  // the label lets it through
-  EXPECT_EQ(buttonAt(roots, 400, 340), &game.element("Hint"));
-  EXPECT_EQ(buttonAt(roots, 140, 120), nullptr);  // the input is no button
-  EXPECT_EQ(pointerTarget(roots, 140, 120), &game.element("Word"));
-  EXPECT_EQ(buttonAt(roots, 300, 800), nullptr);
-  EXPECT_EQ(firstShownInput(roots), &game.element("Word"));
-  EXPECT_EQ(escapeButton(roots), &game.element("Ok"));
-
-  game.element("Dialog").setActive(true);
-  EXPECT_EQ(pointerTarget(roots, 140, 340), &game.element("Dialog"));
-  EXPECT_EQ(buttonAt(roots, 270, 480), &game.element("DialogFechar"));
-  EXPECT_EQ(escapeButton(roots), &game.element("DialogFechar"));
-
-  game.open("Next");
-  roots = game.engine().drawRoots();
-  EXPECT_EQ(escapeButton(roots), &game.element("Close"));
-  EXPECT_FALSE(inTree(roots, nullptr));
-  EXPECT_TRUE(inTree(roots, &game.element("Name")));
-}
-
-TEST(SceneQueries, OutsideButtonAndBackdropColour) {
-  platform::ResourcePack pack;
-  pack.put("screens/Panels", screenJson(R"(
-    {"name": "Sky", "kind": "image", "rect": [0, 0, 540, 960], "background": "#8ED1F2"},
-    {"name": "Night", "kind": "image", "rect": [0, 0, 540, 960], "background": "#1C2541", "visible": false},
-    {"name": "Tools", "kind": "button", "rect": [0, 900, 540, 60], "background": "#546E7A"},
-    {"name": "Rules", "kind": "image", "rect": [0, 0, 540, 960], "background": "#000000CC", "visible": false},
-    {"name": "Settings", "kind": "button", "rect": [0, 0, 540, 960], "background": "#00000080",
-     "visible": false, "children": [
-      {"name": "Music", "kind": "button", "rect": [90, 300, 360, 60]}]},
-    {"name": "Ad", "kind": "button", "rect": [0, 0, 540, 120], "visible": false}
-  )",
-                                        "#102030"));
-  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
-  game.open("Panels");
-  Roots roots = game.engine().drawRoots();
-  const platform::Color base{0x10, 0x20, 0x30, 255};
-  auto hex = [&] {
-    platform::Color c = backdropColor(roots, 540, 960, base);
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
-    return std::string(text);
-  };
-  struct Case {
-    std::vector<const char*> shown;
-    const char* colour;
-    const char* outside;  // what a tap in the bars presses
-  };
-  // Tools is a bar of buttons, not a backdrop; an image backdrop presses nothing;
-  // anything over the backdrop's edges keeps the tap from it.
-  const Case cases[] = {
-      {{}, "#8ED1F2", nullptr},
-      {{"Night"}, "#1C2541", nullptr},
-      {{"Rules"}, "#1C2A30", nullptr},
-      {{"Settings"}, "#476879", "Settings"},
-      {{"Night", "Settings"}, "#0E1220", "Settings"},
-      {{"Settings", "Ad"}, "#476879", nullptr},
-  };
-  for (const Case& c : cases) {
-    for (const char* name : {"Night", "Rules", "Settings", "Ad"})
-      game.element(name).setActive(std::find_if(c.shown.begin(), c.shown.end(), [&](const char* s) {
-                                     return std::string(s) == name;
-                                   }) != c.shown.end());
-    SCOPED_TRACE(c.colour);
-    EXPECT_EQ(hex(), c.colour);
-    EXPECT_EQ(outsideButton(roots, 540, 960), c.outside ? &game.element(c.outside) : nullptr);
-  }
-  game.element("Sky").setActive(false);
-  game.element("Settings").setActive(false);
-  EXPECT_EQ(hex(), "#102030");  // nothing covers the canvas: the layout's own
-}
-
-TEST(SceneQueries, FocusOrderWrapsBothWays) {
-  platform::ResourcePack pack = inputPack();
-  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
-  game.open("Play");
-  Roots roots = game.engine().drawRoots();
-  auto* word = &game.element("Word");
-  auto* ok = &game.element("Ok");
-  auto* hint = &game.element("Hint");
-  EXPECT_EQ(focusOrder(roots), (std::vector<platform::Element*>{word, ok, hint}));
-  EXPECT_EQ(nextFocus(roots, nullptr, false), word);
-  EXPECT_EQ(nextFocus(roots, nullptr, true), hint);
-  EXPECT_EQ(nextFocus(roots, hint, false), word);
-  EXPECT_EQ(nextFocus(roots, word, true), hint);
-  EXPECT_EQ(nextFocus(roots, ok, false), hint);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ SDL_Surface* Offscreen::draw(const platform::Engine& engine, const DrawState& st
   return surface_.get();
 }
 
-SDL_Surface* Offscreen::draw(const platform::Layout* layout, const Roots& roots, const DrawState& state) {
+SDL_Surface* Offscreen::draw(const platform::Layout* layout, const view::Roots& roots, const DrawState& state) {
   scene_->draw(layout, roots, state);
   SDL_RenderFlush(renderer_.get());
   return surface_.get();

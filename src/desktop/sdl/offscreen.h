@@ -21,7 +21,7 @@ class Offscreen {
 
   // Draws the engine's screen and returns the surface holding the pixels.
   SDL_Surface* draw(const platform::Engine& engine, const DrawState& state = {});
-  SDL_Surface* draw(const platform::Layout* layout, const Roots& roots, const DrawState& state = {});
+  SDL_Surface* draw(const platform::Layout* layout, const view::Roots& roots, const DrawState& state = {});
   // Writes the surface as a PNG; "" or a one-line reason.
   std::string savePng(const std::string& path) const;
 

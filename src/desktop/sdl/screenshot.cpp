@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "desktop/frontends.h"
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 #include "sdl/ads_overlay.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
@@ -60,8 +60,9 @@ class PlayerFields {
 void applyPlayerState(driver::Headless& game, const Options& options) {
   PlayerFields fields(game);
   // The screens of both languages keep whatever the run has.
-  if (AdLanguage language = languageOfScreen(options.screen); language != AdLanguage::Unchosen)
-    fields.set("typeLanguage", language == AdLanguage::Portuguese ? "1" : "2", nullptr);
+  if (services::AdLanguage language = services::languageOfScreen(options.screen);
+      language != services::AdLanguage::Unchosen)
+    fields.set("typeLanguage", language == services::AdLanguage::Portuguese ? "1" : "2", nullptr);
   // Day unless --night: mode true is the day theme.
   fields.set("mode", options.night ? "false" : "true", options.night ? "--night" : nullptr);
   if (options.level != 0) {
@@ -120,8 +121,8 @@ int runScreenshot(const RunContext& context) {
     const platform::Screen* screen = game.engine().screen();
     std::unique_ptr<AdsOverlay> overlay;
     if (houseAd) overlay = std::make_unique<AdsOverlay>(&houseAd->ads);
-    Roots roots = overlay ? overlay->roots(game.engine()) : game.engine().drawRoots();
-    LetterTiles tiles = letterTiles(roots, screen ? screen->layout.canvasWidth : 540);
+    view::Roots roots = overlay ? overlay->roots(game.engine()) : game.engine().drawRoots();
+    view::LetterTiles tiles = view::letterTiles(roots, screen ? screen->layout.canvasWidth : 540);
     DrawState state;
     state.tiles = &tiles;
     canvas.draw(screen ? &screen->layout : nullptr, roots, state);

@@ -115,7 +115,7 @@ int runWindow(const RunContext& context) {
   SceneRenderer scene(renderer.get(), context.pack, log);
   WindowInput input;
   platform::Engine& engine = game.engine();
-  AdsOverlay ads(dynamic_cast<HouseAds*>(engine.services().ads));
+  AdsOverlay ads(dynamic_cast<services::HouseAds*>(engine.services().ads));
   SDL_StartTextInput();
   game.start();
 

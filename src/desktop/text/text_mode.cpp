@@ -11,7 +11,8 @@
 
 #include "desktop/frontends.h"
 #include "desktop/run_common.h"
-#include "desktop/text/text_view.h"
+#include "view/text_view.h"
+#include "desktop/text/text_command.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {
@@ -70,16 +71,16 @@ class TextSession {
 
   // Prints the screen when something but the clock changed; while only the
   // clock runs, a screen reader hears the time at 30 and 10 seconds left.
-  const TextView& show() {
+  const view::TextView& show() {
     const platform::Screen* screen = game_.engine().screen();
     std::uint64_t serial = screen ? screen->serial : 0;
     if (serial != serial_) {
       numbers_.forget();
       serial_ = serial;
     }
-    view_ = formatView(game_.engine().screenName(), game_.engine().drawRoots(),
-                       screen ? screen->layout.canvasWidth : 540, &numbers_);
-    int seconds = clockSeconds(view_.clock);
+    view_ = view::formatView(game_.engine().screenName(), game_.engine().drawRoots(),
+                             screen ? screen->layout.canvasWidth : 540, &numbers_);
+    int seconds = view::clockSeconds(view_.clock);
     if (view_.steady != printed_) {
       std::fputs(("\n" + view_.text).c_str(), stdout);
       std::fflush(stdout);
@@ -102,7 +103,7 @@ class TextSession {
 
   // Returns false when the player asked to quit.
   bool handle(const std::string& line) {
-    const TextView& view = show();  // numbers refer to what is on screen now
+    const view::TextView& view = show();  // numbers refer to what is on screen now
     TextCommand cmd = parseTextCommand(line);
     platform::Engine& engine = game_.engine();
     switch (cmd.kind) {
@@ -142,10 +143,10 @@ class TextSession {
 
   DesktopGame game_;
   Clock::time_point last_;
-  TextView view_;
-  std::string printed_;    // the steady part of the screen last printed
-  int shownSeconds_ = -1;  // the clock when last looked at; -1 without one
-  ButtonNumbers numbers_;  // of the screen with that serial
+  view::TextView view_;
+  std::string printed_;          // the steady part of the screen last printed
+  int shownSeconds_ = -1;        // the clock when last looked at; -1 without one
+  view::ButtonNumbers numbers_;  // of the screen with that serial
   std::uint64_t serial_ = 0;
 };
 

@@ -1,11 +1,11 @@
 // scene_queries.cpp: hit tests and keyboard focus order.
-#include "sdl/scene_queries.h"
+#include "view/scene_queries.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 using platform::Element;
 using platform::ElementKind;
@@ -174,4 +174,4 @@ bool inTree(const Roots& roots, const Element* element) {
   return false;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

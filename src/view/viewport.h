@@ -3,7 +3,7 @@
 
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 // Where the canvas lands in output pixels: canvas point (x, y) is drawn at
 // (offsetX + x * scale, offsetY + y * scale). The bars around it (left and
@@ -27,4 +27,4 @@ struct Viewport {
 // outputWidth x outputHeight output.
 Viewport fitCanvas(float canvasWidth, float canvasHeight, int outputWidth, int outputHeight);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

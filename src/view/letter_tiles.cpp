@@ -1,14 +1,14 @@
 // letter_tiles.cpp: which tiles, where, and which are used.
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 
 #include <algorithm>
 #include <map>
 
 #include "services/unicode_lower.h"
 #include "platform/utf.h"
-#include "sdl/scene_queries.h"
+#include "view/scene_queries.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 using platform::Element;
 using platform::ElementKind;
@@ -245,4 +245,4 @@ std::string lettersLine(const LetterTiles& tiles) {
   return line;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

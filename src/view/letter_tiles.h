@@ -22,7 +22,7 @@
 
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 using Roots = std::vector<platform::Element*>;
 
@@ -89,4 +89,4 @@ std::u16string tileCaption(const LetterTile& tile);
 // "letters: A L G O" for the text mode; empty without tiles.
 std::string lettersLine(const LetterTiles& tiles);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

@@ -7,21 +7,22 @@
 
 #include <memory>
 
-#include "sdl/house_ads.h"
+#include "services/house_ads.h"
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 inline constexpr const char* kHouseCloseName = "HouseAdClose";
 
 // The elements for the view on a canvas of that size; null when nothing shows.
-std::unique_ptr<platform::Element> houseAdsScene(const HouseAdsView& view, float canvasWidth, float canvasHeight);
+std::unique_ptr<platform::Element> houseAdsScene(const services::HouseAdsView& view, float canvasWidth,
+                                                 float canvasHeight);
 
 // Where the close control sits on the canvas.
 platform::Rect houseCloseControl(float canvasWidth, float canvasHeight);
 
 // The canvas area the banner strip takes, its empty slot included; empty (zero
 // height) when there is no banner.
-platform::Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight);
+platform::Rect houseBannerStrip(const services::HouseAdsView& view, float canvasWidth, float canvasHeight);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

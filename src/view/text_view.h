@@ -11,7 +11,7 @@
 
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 // The numbers of one screen's buttons. A button gets the next free number the
 // first time it is listed and keeps it while the screen lives, so "[2]" never
@@ -50,29 +50,4 @@ TextView formatView(const std::string& screenName, const std::vector<platform::E
 // Seconds left on a clock token ("1:05" is 65); -1 when it is no clock.
 int clockSeconds(const std::string& clock);
 
-// What the player's line asks for.
-struct TextCommand {
-  enum class Kind {
-    None,     // an empty line
-    Press,    // a button number
-    Type,     // text for the input
-    Wait,     // "/wait N": let N seconds of game time pass at once
-    Time,     // "/time": say what the clock shows
-    Quit,     // "/quit"
-    Help,     // "/help"
-    Invalid,  // a command that could not be read; message says why
-  };
-  Kind kind = Kind::None;
-  int number = 0;      // Press
-  double seconds = 0;  // Wait
-  std::string text;    // Type: the UTF-8 to type; Invalid: the message
-};
-
-// Reads one line: digits press a button, "/type TEXT" or any other text types,
-// "/wait N", "/time", "/quit" and "/help" are commands.
-TextCommand parseTextCommand(const std::string& line);
-
-// The list of commands, for "/help" and the first screen.
-const char* textHelp();
-
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

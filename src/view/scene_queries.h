@@ -8,7 +8,7 @@
 
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 using Roots = std::vector<platform::Element*>;
 
@@ -64,4 +64,4 @@ platform::Color backdropColor(const Roots& roots, float canvasWidth, float canva
 // is checked this way before use, because screens take their elements with them.
 bool inTree(const Roots& roots, const platform::Element* element);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

@@ -1,12 +1,12 @@
 // house_ads.cpp: loads that take a second of play, shows that the player closes.
-#include "sdl/house_ads.h"
+#include "services/house_ads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 using platform::AdKind;
 
@@ -198,4 +198,4 @@ HouseAdsView HouseAds::view() const {
   return v;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

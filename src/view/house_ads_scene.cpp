@@ -1,5 +1,5 @@
 // house_ads_scene.cpp: the cover, the card, the close control and the banner strip.
-#include "sdl/house_ads_scene.h"
+#include "view/house_ads_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/format.h"
 #include "platform/utf.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 using platform::Align;
 using platform::Color;
@@ -60,23 +60,23 @@ Element& text(Element& parent, const char* name, Rect rect, std::u16string words
 }
 
 // The words in the language in play; both, Portuguese first, before a choice.
-std::u16string inLanguage(AdLanguage language, const std::string& portuguese, const std::string& english,
+std::u16string inLanguage(services::AdLanguage language, const std::string& portuguese, const std::string& english,
                           const char* between) {
   switch (language) {
-    case AdLanguage::Portuguese: return platform::u16(portuguese);
-    case AdLanguage::English: return platform::u16(english);
-    case AdLanguage::Unchosen: break;
+    case services::AdLanguage::Portuguese: return platform::u16(portuguese);
+    case services::AdLanguage::English: return platform::u16(english);
+    case services::AdLanguage::Unchosen: break;
   }
   return platform::u16(portuguese + between + english);
 }
 
 // A title both languages share is said once.
-std::u16string titleOf(AdLanguage language, const HouseCreative& c) {
+std::u16string titleOf(services::AdLanguage language, const services::HouseCreative& c) {
   if (std::string(c.portugueseTitle) == c.englishTitle) return platform::u16(c.portugueseTitle);
   return inLanguage(language, c.portugueseTitle, c.englishTitle, " · ");
 }
 
-void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) {
+void banner(Element& root, const services::HouseAdsView& view, const Scale& s, float top) {
   if (!view.banner) {
     add(root, "HouseBannerSlot", ElementKind::Panel, s.rect(0, top, kDesignWidth, kBannerHeight)).background = kSlot;
     return;
@@ -85,13 +85,13 @@ void banner(Element& root, const HouseAdsView& view, const Scale& s, float top) 
   strip.background = kGold;
   Element& art = add(strip, "HouseBannerArt", ElementKind::Image, s.rect(10, top + 5, 50, 50));
   art.image = view.banner->art;
-  const HouseCreative& c = *view.banner;
+  const services::HouseCreative& c = *view.banner;
   text(strip, "HouseBannerText", s.rect(70, top, 460, kBannerHeight),
        titleOf(view.language, c) + u" · " + inLanguage(view.language, c.portuguese, c.english, " · "), s.font(21), kInk,
        Align::Left);
 }
 
-void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
+void fullScreen(Element& root, const services::HouseAdsView& view, const Scale& s) {
   Element& cover = add(root, "HouseAdCover", ElementKind::Panel, s.rect(0, 0, kDesignWidth, kDesignHeight));
   cover.background = kCover;
   text(cover, "HouseAdMark", s.rect(22, 28, 300, 40), inLanguage(view.language, "Anúncio", "Ad", " · "), s.font(20),
@@ -103,13 +103,13 @@ void fullScreen(Element& root, const HouseAdsView& view, const Scale& s) {
   if (view.creative) {
     Element& art = add(card, "HouseAdArt", ElementKind::Image, s.rect(170, 170, 200, 200));
     art.image = view.creative->art;
-    const HouseCreative& c = *view.creative;
-    bool english = view.language == AdLanguage::English;
+    const services::HouseCreative& c = *view.creative;
+    bool english = view.language == services::AdLanguage::English;
     text(card, "HouseAdTitle", s.rect(60, 390, 420, 70), titleOf(view.language, c), s.font(38), kInk);
     // The invitation in the language in play; before a choice, both.
     if (!english)
       text(card, "HouseAdPortuguese", s.rect(60, 470, 420, 140), platform::u16(c.portuguese), s.font(28), kInk);
-    if (view.language != AdLanguage::Portuguese)
+    if (view.language != services::AdLanguage::Portuguese)
       text(card, "HouseAdEnglish", s.rect(60, english ? 470 : 620, 420, 140), platform::u16(c.english), s.font(28),
            english ? kInk : kSoftInk);
   }
@@ -143,14 +143,14 @@ Rect houseCloseControl(float canvasWidth, float canvasHeight) {
   return s.rect(462, 18, 60, 60);
 }
 
-Rect houseBannerStrip(const HouseAdsView& view, float canvasWidth, float canvasHeight) {
+Rect houseBannerStrip(const services::HouseAdsView& view, float canvasWidth, float canvasHeight) {
   if (!view.bannerSlot) return {};
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   float top = view.bannerPosition == platform::BannerPosition::Top ? 0 : kDesignHeight - kBannerHeight;
   return s.rect(0, top, kDesignWidth, kBannerHeight);
 }
 
-std::unique_ptr<Element> houseAdsScene(const HouseAdsView& view, float canvasWidth, float canvasHeight) {
+std::unique_ptr<Element> houseAdsScene(const services::HouseAdsView& view, float canvasWidth, float canvasHeight) {
   if (!view.bannerSlot && !view.covering()) return nullptr;
   Scale s{canvasWidth / kDesignWidth, canvasHeight / kDesignHeight};
   auto root = std::make_unique<Element>("HouseAds", ElementKind::Panel);
@@ -163,4 +163,4 @@ std::unique_ptr<Element> houseAdsScene(const HouseAdsView& view, float canvasWid
   return root;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

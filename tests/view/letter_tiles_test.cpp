@@ -1,5 +1,5 @@
 // The letter tiles: which letters, which are used, what a press types, when they hide.
-#include "sdl/letter_tiles.h"
+#include "view/letter_tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "driver/headless.h"
 #include "platform/utf.h"
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 namespace {
 
 using testing::screenJson;
@@ -288,4 +288,4 @@ TEST_F(LetterTilesTest, EveryShuffleReadsDifferentlyFromTheOrderBefore) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

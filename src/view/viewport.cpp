@@ -1,9 +1,9 @@
 // viewport.cpp: letterboxing.
-#include "sdl/viewport.h"
+#include "view/viewport.h"
 
 #include <algorithm>
 
-namespace lumeno::desktop {
+namespace lumeno::view {
 
 Viewport fitCanvas(float canvasWidth, float canvasHeight, int outputWidth, int outputHeight) {
   Viewport v;
@@ -19,4 +19,4 @@ Viewport fitCanvas(float canvasWidth, float canvasHeight, int outputWidth, int o
   return v;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::view

@@ -28,7 +28,7 @@
 
 #include "platform/ads.h"
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 // The language the advertisements speak: the one of the progression being
 // played, or both while the player has not chosen one yet.
@@ -116,4 +116,4 @@ class HouseAds final : public platform::AdsService {
   AdLanguage language_ = AdLanguage::Unchosen;
 };
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services
