@@ -93,6 +93,17 @@ std::vector<ScriptVerb> engineVerbs() {
                }});
   v.push_back({"expect screen", 1, false, "expect screen NAME",
                [](ScriptHost& h, const Args& a) { platform::expectEqual(a[0], h.engine().screenName()); }});
+  v.push_back({"expect title", 0, true, "expect title TEXT", [](ScriptHost& h, const Args& a) {
+                 const platform::Screen* screen = h.engine().screen();
+                 platform::expectEqual(a[0], screen ? platform::u8(screen->title) : std::string());
+               }});
+  v.push_back({"expect said", 0, true, "expect said TEXT", [](ScriptHost& h, const Args& a) {
+                 const auto& said = h.engine().announcements();
+                 for (const auto& line : said)
+                   if (platform::u8(line) == a[0]) return;
+                 throw ScriptMismatch("a line \"" + a[0] + "\" said",
+                                      said.empty() ? "(nothing said)" : "\"" + platform::u8(said.back()) + "\" last");
+               }});
   v.push_back({"expect fill", 2, false, "expect fill ELEMENT VALUE", [](ScriptHost& h, const Args& a) {
                  double want = parseNumber(a[1], "fill");
                  float got = h.element(a[0]).fillAmount;

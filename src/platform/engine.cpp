@@ -270,6 +270,8 @@ void Engine::loadNow(const std::string& name) {
   input_.clear();
   if (screen_) screen_->controllers.clear();
   screen_ = std::move(next);
+  screen_->title = screen_->layout.title;
+  screen_->language = screen_->layout.language;
   closed_ = false;
   fixedAccumulator_ = 0;
 
@@ -294,6 +296,23 @@ void Engine::loadNow(const std::string& name) {
     Nested nested(depth_);
     c->onStart();
   }
+}
+
+void Engine::describeScreen(std::u16string title, std::string language) {
+  if (!screen_) return;
+  screen_->title = std::move(title);
+  screen_->language = std::move(language);
+}
+
+void Engine::announce(std::u16string line) {
+  announcements_.push_back(std::move(line));
+  while (announcements_.size() > kAnnouncementsKept) announcements_.pop_front();
+}
+
+std::vector<std::u16string> Engine::takeAnnouncements() {
+  std::vector<std::u16string> out(announcements_.begin(), announcements_.end());
+  announcements_.clear();
+  return out;
 }
 
 std::vector<std::shared_ptr<Controller>> Engine::liveControllers() const {

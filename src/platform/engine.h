@@ -67,6 +67,10 @@ std::int64_t frameTicksOf(float elapsed);
 struct Screen {
   std::string name;
   Layout layout;
+  // The title and language a person meets, from the layout until a
+  // controller describes the screen otherwise (describeScreen).
+  std::u16string title;
+  std::string language;
   std::vector<std::shared_ptr<Controller>> controllers;
   std::uint64_t serial = 0;
 };
@@ -95,6 +99,17 @@ class Engine {
 
   const Screen* screen() const { return screen_.get(); }
   std::string screenName() const { return screen_ ? screen_->name : std::string(); }
+  // Names the current screen for a person, in the language it is played in
+  // ("pt", "en"): "Nível 3" rather than the screen's own name.
+  void describeScreen(std::u16string title, std::string language);
+
+  // A line for the player about something that changed without being asked
+  // for (a prize paid between two screens). Kept across screen switches until
+  // a front end takes them; only the latest kAnnouncementsKept stay.
+  void announce(std::u16string line);
+  std::vector<std::u16string> takeAnnouncements();
+  const std::deque<std::u16string>& announcements() const { return announcements_; }
+  static constexpr std::size_t kAnnouncementsKept = 16;
   // Element by name on the current screen, then among the kept elements.
   Element* find(const std::string& name) const;
   // First element carrying the tag (pre-order, shown or not), screen then kept elements.
@@ -157,6 +172,7 @@ class Engine {
   std::int64_t fixedAccumulator_ = 0;  // ticks
   std::deque<QueuedPress> input_;
   std::map<std::type_index, std::shared_ptr<void>> locals_;
+  std::deque<std::u16string> announcements_;
 };
 
 }  // namespace lumeno::platform

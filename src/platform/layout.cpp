@@ -248,6 +248,12 @@ Layout parseLayout(const std::string& file, std::string_view jsonText, const Inc
       layout.canvasHeight = v[1].get<float>();
     } else if (key == "background") {
       layout.background = p.color(v, "", "background");
+    } else if (key == "title") {
+      auto title = utf8ToUtf16(p.string(v, "", "title"));
+      if (!title) p.fail("", "\"title\" is not valid UTF-8");
+      layout.title = *title;
+    } else if (key == "language") {
+      layout.language = p.string(v, "", "language");
     } else if (key == "elements") {
       if (!v.is_array()) p.fail("", "\"elements\" must be a list");
     } else {

@@ -51,6 +51,8 @@ struct Layout {
   float canvasWidth = 540;
   float canvasHeight = 960;
   Color background{0, 0, 0, 255};
+  std::u16string title;                      // what a person reads as the screen's name; empty for none
+  std::string language;                      // the language its words are in ("pt", "en"); empty for both or none
   std::unique_ptr<Element> root;             // an unnamed panel holding the top-level elements
   std::vector<ControllerEntry> controllers;  // in layout order (pre-order)
 };

@@ -237,9 +237,9 @@ std::u16string tileCaption(const LetterTile& tile) {
   return {};
 }
 
-std::string lettersLine(const LetterTiles& tiles) {
+std::string lettersLine(const LetterTiles& tiles, const std::string& caption) {
   if (!tiles.shown()) return {};
-  std::string line = "letters:";
+  std::string line = caption + ":";
   for (const LetterTile& tile : tiles.tiles)
     if (tile.kind == LetterTile::Kind::Letter) line += " " + platform::u8(tile.letter);
   return line;

@@ -86,7 +86,7 @@ std::optional<std::size_t> tileAt(const LetterTiles& tiles, float x, float y);
 // What a tile says: its letter, or the delete, clear and shuffle symbols.
 std::u16string tileCaption(const LetterTile& tile);
 
-// "letters: A L G O" for the text mode; empty without tiles.
-std::string lettersLine(const LetterTiles& tiles);
+// "letters: A L G O" for the text mode, headed by `caption`; empty without tiles.
+std::string lettersLine(const LetterTiles& tiles, const std::string& caption = "letters");
 
 }  // namespace lumeno::view

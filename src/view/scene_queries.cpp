@@ -51,6 +51,14 @@ bool catchesPointer(const Element& e) {
   return false;
 }
 
+Element* enterButton(const Roots& roots) {
+  Element* ok = nullptr;
+  walkShown(roots, [&](Element& e) {
+    if (!ok && e.kind() == ElementKind::Button && e.name() == "Ok") ok = &e;
+  });
+  return ok && reachable(roots, ok) ? ok : nullptr;
+}
+
 Element* pointerTarget(const Roots& roots, float x, float y) {
   Element* hit = nullptr;
   walkShown(roots, [&](Element& e) {

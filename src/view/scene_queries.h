@@ -39,6 +39,10 @@ std::vector<platform::Element*> focusOrder(const Roots& roots);
 // wrapping round; the first (or last) one when current is not in it.
 platform::Element* nextFocus(const Roots& roots, const platform::Element* current, bool backwards);
 
+// What Enter presses when no button has the keyboard focus: the shown button
+// named "Ok" (the word check's) when a pointer can reach it; null otherwise.
+platform::Element* enterButton(const Roots& roots);
+
 // The first shown text input in drawing order.
 platform::Element* firstShownInput(const Roots& roots);
 

@@ -103,6 +103,17 @@ bool isClock(const std::string& token) {
          std::all_of(token.begin(), token.end(), [](char c) { return c == ':' || (c >= '0' && c <= '9'); });
 }
 
+// The text view's own words in the language a screen is played in.
+struct Words {
+  const char* letters;  // heads the letters line
+  const char* input;    // names the word box; null: its element name
+};
+Words wordsOf(const std::string& language) {
+  if (language == "pt") return {"letras", "Palavra"};
+  if (language == "en") return {"letters", "Word"};
+  return {"letters", nullptr};
+}
+
 }  // namespace
 
 int ButtonNumbers::numberOf(const Element& button) {
@@ -116,8 +127,8 @@ Element* TextView::button(int number) const {
   return buttons[static_cast<std::size_t>(number) - 1];
 }
 
-TextView formatView(const std::string& screenName, const std::vector<Element*>& roots, float canvasWidth,
-                    ButtonNumbers* numbers) {
+TextView formatView(const std::string& title, const std::vector<Element*>& roots, float canvasWidth,
+                    ButtonNumbers* numbers, const std::string& language) {
   std::vector<Element*> labels, buttons, inputs, drawOrder;
   for (Element* root : roots) {
     if (!root) continue;
@@ -144,7 +155,7 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
   sortReadingOrder(inputs);
 
   TextView view;
-  std::string steady = "== " + screenName + " ==\n";
+  std::string steady = "== " + title + " ==\n";
   view.text = steady;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     std::string line = block(labels[i]->text);
@@ -167,14 +178,23 @@ TextView formatView(const std::string& screenName, const std::vector<Element*>& 
     rest += "[" + std::to_string(number) + "] " + caption(*button) + "\n";
   }
   // The tiles type into the input; here the player types the line instead.
-  if (std::string letters = lettersLine(letterTiles(roots, canvasWidth)); !letters.empty()) rest += letters + "\n";
+  const Words words = wordsOf(language);
+  if (std::string letters = lettersLine(letterTiles(roots, canvasWidth), words.letters); !letters.empty())
+    rest += letters + "\n";
   if (!inputs.empty()) {
     view.input = inputs.front();
-    rest += "> " + view.input->name() + ": " + oneLine(view.input->text) + "\n";
+    rest += "> " + (words.input ? words.input : view.input->name()) + ": " + oneLine(view.input->text) + "\n";
   }
   view.text += rest;
   view.steady = steady + rest;
   return view;
+}
+
+TextView formatScreen(const platform::Engine& engine, ButtonNumbers* numbers) {
+  const platform::Screen* screen = engine.screen();
+  if (!screen) return formatView("", engine.drawRoots(), 540, numbers);
+  const std::string title = screen->title.empty() ? screen->name : platform::u8(screen->title);
+  return formatView(title, engine.drawRoots(), screen->layout.canvasWidth, numbers, screen->language);
 }
 
 int clockSeconds(const std::string& clock) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/element.h"
+#include "platform/engine.h"
 
 namespace lumeno::view {
 
@@ -44,8 +45,14 @@ struct TextView {
 // one row that touch end to end read as one token ("0", ":", "58" is "0:58");
 // a token of digits around one colon is the clock. Buttons an open panel
 // covers are left out. Without `numbers`, the buttons are numbered afresh.
-TextView formatView(const std::string& screenName, const std::vector<platform::Element*>& roots,
-                    float canvasWidth = 540, ButtonNumbers* numbers = nullptr);
+// `title` heads the text. The letters line and the prompt speak `language`
+// ("pt" or "en"); without one the prompt goes by the input's element name.
+TextView formatView(const std::string& title, const std::vector<platform::Element*>& roots, float canvasWidth = 540,
+                    ButtonNumbers* numbers = nullptr, const std::string& language = {});
+
+// The engine's current screen as formatView reads it: headed by the title the
+// game gave it (its name when it has none), in its language.
+TextView formatScreen(const platform::Engine& engine, ButtonNumbers* numbers = nullptr);
 
 // Seconds left on a clock token ("1:05" is 65); -1 when it is no clock.
 int clockSeconds(const std::string& clock);

@@ -205,6 +205,25 @@ TEST_F(EngineTest, KeptElementsSurviveSwitchesAndKeepUpdating) {
   EXPECT_NE(h.engine().find("Keep"), nullptr);
 }
 
+// Lines said about what changed unasked outlive the screen that said them,
+// are taken once, and only the latest are kept for a front end that never
+// takes them.
+TEST_F(EngineTest, AnnouncementsCrossScreensAreTakenOnceAndStayFew) {
+  auto pack = testing::packWith({{"Main", kSwitcher}, {"Other", kOther}});
+  driver::Headless h(pack, {}, registerProbe);
+  h.open("Main");
+  h.engine().announce(u"+25");
+  h.press("Go");
+  ASSERT_EQ(h.screenName(), "Other");
+  EXPECT_EQ(h.engine().takeAnnouncements(), std::vector<std::u16string>{u"+25"});
+  EXPECT_TRUE(h.engine().takeAnnouncements().empty());
+  for (int i = 0; i < 40; ++i) h.engine().announce(platform::u16(std::to_string(i)));
+  auto kept = h.engine().takeAnnouncements();
+  ASSERT_EQ(kept.size(), platform::Engine::kAnnouncementsKept);
+  EXPECT_EQ(kept.front(), platform::u16(std::to_string(40 - platform::Engine::kAnnouncementsKept)));
+  EXPECT_EQ(kept.back(), u"39");
+}
+
 TEST_F(EngineTest, DelayedCallsAndSequencesFireOnTimeAndAreListedByName) {
   struct Steps : Controller {
     void onStart() override {

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{R"({"elements": [{"name": "A", "kind": "slider"}]})", "unknown kind \"slider\""},
                       BadLayout{R"({"elements": [{"name": "A", "colour": "#fff"}]})", "unknown key \"colour\""},
                       BadLayout{R"({"elements": [{"name": "A", "color": "red"}]})", "element 'A'"},
+                      BadLayout{R"({"title": 3, "elements": []})", "\"title\" must be a string"},
+                      BadLayout{R"({"language": ["pt"], "elements": []})", "\"language\" must be a string"},
                       BadLayout{R"({"elements": [{"name": "A", "fontSize": 1e30}]})", "fontSize"},
                       BadLayout{R"({"elements": [{"name": "A", "rect": [0, 0, 10]}]})", "rect"},
                       BadLayout{R"({"elements": [{"name": "A", "controllers": [{"type": "Nope"}]}]})",

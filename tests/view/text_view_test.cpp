@@ -131,6 +131,30 @@ TEST(TextView, ListsTheLetterTilesAsOneLine) {
   EXPECT_EQ(text.find("letters:"), std::string::npos) << text;
 }
 
+// The screen as the game names it: its layout's title and language, until a
+// controller describes it otherwise; the letters line and the prompt speak
+// that language and never give the input's element name.
+TEST(TextView, ScreenReadsInItsTitleAndLanguage) {
+  const std::string board = R"(
+    {"name": "TextWordActive", "kind": "label", "rect": [20, 150, 500, 80], "text": "CASA"},
+    {"name": "Entrada", "kind": "input", "rect": [40, 250, 330, 64], "text": "asa"})";
+  platform::ResourcePack pack;
+  pack.put("screens/Plain", screenJson(board));
+  pack.put("screens/Named",
+           R"({"canvas": [540, 960], "title": "Nível 3", "language": "pt", "elements": [)" + board + "]}");
+  driver::Headless game(pack, {}, [](platform::ControllerRegistry&) {});
+
+  game.open("Plain");
+  EXPECT_EQ(formatScreen(game.engine()).text, "== Plain ==\nCASA\nletters: C A S A\n> Entrada: asa\n");
+  game.open("Named");
+  EXPECT_EQ(formatScreen(game.engine()).text, "== Nível 3 ==\nCASA\nletras: C A S A\n> Palavra: asa\n");
+  game.engine().describeScreen(u"Level 3", "en");
+  EXPECT_EQ(formatScreen(game.engine()).text, "== Level 3 ==\nCASA\nletters: C A S A\n> Word: asa\n");
+  // A new load of the screen starts again from its layout.
+  game.open("Named");
+  EXPECT_EQ(formatScreen(game.engine()).text, "== Nível 3 ==\nCASA\nletras: C A S A\n> Palavra: asa\n");
+}
+
 // A header row as the level screen has it: the clock's three labels touch end to end.
 platform::ResourcePack clockPack() {
   platform::ResourcePack pack;
