@@ -148,6 +148,7 @@ void LevelController<Lang>::onStart() {
   const std::int32_t medals = data.*Lang::medal;
   if (medals >= kLargeMedalCount) TextMedal->fontSize = kLargeMedalFontSize;
   TextGeral->text = Lang::levelPrefix + platform::formatInt(level);
+  engine().describeScreen(Lang::levelTitle(level), Lang::code);
   TextMedal->text = u"x" + platform::formatInt(medals);
 
   // The panels due on entry. Which music button shows, and whether the music

@@ -43,6 +43,7 @@ void winLuck::bind(platform::Binder& b) {
 
 void winLuck::onStart() {
   gameControlData = &state::runningPlayerData(*this);
+  describeScreen(*this, [](auto lang) { return decltype(lang)::freeSpinTitle; });
   method("EnableUpdate", [this] { enableUpdate = true; });
   method("EnableButton", [this] { EnableButton(); });
   ButtonOk->clearPressHandlers();

@@ -59,6 +59,7 @@ void PrizeDraw::bind(platform::Binder& b) {
 
 void PrizeDraw::onStart() {
   gameControlData = &state::runningPlayerData(*this);
+  describeScreen(*this, [](auto lang) { return decltype(lang)::prizeDrawTitle; });
   method("CallLuckSpin", [this] { CallLuckSpin(); });
   ButtonOk->clearPressHandlers();
   ButtonpSpin->clearPressHandlers();

@@ -2,6 +2,7 @@
 #include "rewards/quest.h"
 
 #include "platform/clock.h"
+#include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/utf.h"
 #include "state/language.h"
@@ -33,16 +34,21 @@ platform::KeyValueStore& storeOf(const platform::Controller& c) { return *c.serv
 // Pays the goal the counter has just reached; nothing between goals or past the fifth.
 template <class Lang>
 void pay(Quest& q, state::PlayerData& data, const std::u16string& today) {
-  std::int32_t& medals = data.*Lang::medal;
+  std::int32_t prize = 0;
   if (q.questValor == kLevelsFive) {
-    medals = state::saturatingAdd(medals, kQuestPrizeFive);
+    prize = kQuestPrizeFive;
     q.*wardOf<Lang>() = today;
     storeOf(q).setString(Lang::questMarkerKey, today);
   } else if (q.questValor == kLevelsThree) {
-    medals = state::saturatingAdd(medals, kQuestPrizeThree);
+    prize = kQuestPrizeThree;
   } else if (q.questValor == kLevelsOne) {
-    medals = state::saturatingAdd(medals, kQuestPrizeOne);
+    prize = kQuestPrizeOne;
   }
+  if (prize == 0) return;
+  std::int32_t& medals = data.*Lang::medal;
+  medals = state::saturatingAdd(medals, prize);
+  // Paid as the level is left, so no screen shows it: it is said instead.
+  q.engine().announce(Lang::questPaid(prize));
 }
 
 // The label shows the cycle's whole count: the second goal starts at 1/3, the third at 3/5.

@@ -22,6 +22,7 @@ void Shop::bind(platform::Binder& b) {
 
 void Shop::onStart() {
   gameControlData = &state::runningPlayerData(*this);
+  describeScreen(*this, [](auto lang) { return decltype(lang)::shopTitle; });
   method("DisableTextNotMoney", [this] { TextNotMedal->setActive(false); });
   ButtonBuy->clearPressHandlers();
   ButtonReturn->clearPressHandlers();

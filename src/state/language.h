@@ -36,6 +36,7 @@ struct Portuguese {
   static constexpr std::int32_t PlayerData::*freeLuck = &PlayerData::Free_LuckBr;
   static constexpr void (PlayerData::*save)() = &PlayerData::SaveDataPortugues;
   static constexpr const char* levelScreen = "Portugues";
+  static constexpr const char* code = "pt";  // the language of its screens, for the text view
 
   static constexpr const char* levelList = "ArquivoTxt/Portuguese/Palavras/Pl";
   static constexpr const char* inappropriateList = "ArquivoTxt/Portuguese/Inaq/Inadequado";
@@ -62,6 +63,16 @@ struct Portuguese {
   static constexpr const char16_t* didYouKnow = u"Você sabia?\no brigadeiro é um doce típico do brasil!";
   static constexpr const char16_t* noMedals = u"Sem medalhas!";
 
+  // What a person reads as each screen's name, and the line said when a
+  // quest pays between two levels.
+  static std::u16string levelTitle(std::int32_t level) { return u"Nível " + platform::formatInt(level); }
+  static constexpr const char16_t* shopTitle = u"Loja";
+  static constexpr const char16_t* freeSpinTitle = u"Giro grátis";
+  static constexpr const char16_t* prizeDrawTitle = u"Roleta";
+  static std::u16string questPaid(std::int32_t medals) {
+    return u"+" + platform::formatInt(medals) + u" medalhas: missão cumprida";
+  }
+
   // The word book and the words a level could also have taken.
   static constexpr const char* bookFile = state::kBookPortugues;
   static constexpr const char* rankedAnswers = "ArquivoTxt/Portuguese/Comuns/Cm";
@@ -82,6 +93,7 @@ struct English {
   static constexpr std::int32_t PlayerData::*freeLuck = &PlayerData::Free_LuckEua;
   static constexpr void (PlayerData::*save)() = &PlayerData::SaveDataEnglish;
   static constexpr const char* levelScreen = "English";
+  static constexpr const char* code = "en";
 
   static constexpr const char* levelList = "ArquivoTxt/English/Words/WD";
   static constexpr const char* inappropriateList = "ArquivoTxt/English/Inade/Inadequate";
@@ -103,6 +115,14 @@ struct English {
 
   static constexpr const char16_t* didYouKnow = u"Did you know?\nbrigadeiro is a typical Brazilian sweet!";
   static constexpr const char16_t* noMedals = u"No medals!";
+
+  static std::u16string levelTitle(std::int32_t level) { return u"Level " + platform::formatInt(level); }
+  static constexpr const char16_t* shopTitle = u"Shop";
+  static constexpr const char16_t* freeSpinTitle = u"Free spin";
+  static constexpr const char16_t* prizeDrawTitle = u"Lucky spin";
+  static std::u16string questPaid(std::int32_t medals) {
+    return u"+" + platform::formatInt(medals) + u" medals: quest complete";
+  }
 
   static constexpr const char* bookFile = state::kBookEnglish;
   static constexpr const char* rankedAnswers = "ArquivoTxt/English/Common/CM";
