@@ -213,7 +213,7 @@ void WindowInput::key(const SDL_KeyboardEvent& key, platform::Engine& engine) {
       press(static_cast<std::size_t>(focusedTile_));
     } else if (keyboardFocus_ && shownButton(focused_)) {
       pressButton(*focused_, engine);
-    } else if (Element* ok = engine.find("Ok"); shownButton(ok) && view::reachable(roots, ok)) {
+    } else if (Element* ok = view::enterButton(roots)) {
       pressButton(*ok, engine);
     }
   } else if (code == SDLK_SPACE) {

@@ -321,8 +321,8 @@ TEST_F(LumenoProgram, TextModeStaysQuietWhileOnlyTheClockRuns) {
   ASSERT_EQ(runPiped("--text", kToTheLevel, 1.5, "/wait 3\n/time\n/wait 30\n/wait 20\n/quit\n"), 0) << err_;
   // Printed once, when it opened: a second and a half of wall time and the
   // waits changed nothing but the clock.
-  EXPECT_EQ(count(out_, "== Portugues =="), 1u) << out_;
-  auto level = out_.find("== Portugues ==\nnivel:1\n0:60\nx0\n");
+  EXPECT_EQ(count(out_, "== Nível 1 =="), 1u) << out_;
+  auto level = out_.find("== Nível 1 ==\nnivel:1\n0:60\nx0\n");
   ASSERT_NE(level, std::string::npos) << out_;
   // After it: the time asked for, then the time at 30 and at 10 seconds
   // left, each a line of its own and nothing else.
@@ -348,32 +348,76 @@ TEST_F(LumenoProgram, TextModeStaysQuietWhileOnlyTheClockRuns) {
 TEST_F(LumenoProgram, TextModeNumbersStayAndCoveredButtonsAreLeftOut) {
   pack_ = LUMENO_PACK_FILE;
   ASSERT_EQ(run("--text", std::string(kToTheLevel) + "1\n1\n3\n"), 0) << err_;
-  auto rules = out_.find("== Portugues ==");
+  auto rules = out_.find("== Nível 1 ==");
   ASSERT_NE(rules, std::string::npos) << out_;
-  auto board = out_.find("== Portugues ==", rules + 1);
+  auto board = out_.find("== Nível 1 ==", rules + 1);
   ASSERT_NE(board, std::string::npos) << out_;
   // Under the rules only their own button; the board's buttons and input are covered.
   std::string covered = out_.substr(rules, board - rules);
   EXPECT_NE(covered.find("[1] Entendi\n"), std::string::npos) << covered;
-  for (const char* beneath : {"OK", "Regras", "Loja", "letters:", "> Entrada"})
+  for (const char* beneath : {"OK", "Regras", "Loja", "letras:", "> Palavra"})
     EXPECT_EQ(covered.find(beneath), std::string::npos) << beneath << "\n" << covered;
   // Closed: the board's buttons after it, and "1" no longer presses anything.
   std::string open = out_.substr(board);
   EXPECT_NE(open.find("[2] OK\n[3] Regras\n[4] Ajustes\n"), std::string::npos) << open;
   EXPECT_NE(open.find("no button 1 on this screen"), std::string::npos) << open;
   // Regras opens the rules again, where "Entendi" still goes by 1.
-  auto again = open.find("== Portugues ==", open.find("no button 1"));
+  auto again = open.find("== Nível 1 ==", open.find("no button 1"));
   ASSERT_NE(again, std::string::npos) << open;
   EXPECT_NE(open.find("[1] Entendi\n", again), std::string::npos) << open.substr(again);
   EXPECT_EQ(open.find("[2] Regras"), std::string::npos) << open;
 }
 
+// A person at a terminal: a word typed is checked at once, and every screen
+// reads in the language played, its title, the letters and the word box
+// included; the quest prize between two levels is said in a line.
+TEST_F(LumenoProgram, TextModeChecksTheWordTypedAndSpeaksTheLanguagePlayed) {
+  pack_ = LUMENO_PACK_FILE;
+  struct Case {
+    const char* language;            // the button that chooses it
+    const char* word;                // accepted at level 1
+    std::vector<std::string> reads;  // in this order
+    std::vector<std::string> never;
+  } cases[] = {
+      {"1",
+       "lago",
+       {"== Escolha o idioma ==", "== Escolha o tema ==", "== Nível 1 ==", "letras: A L G O\n> Palavra: \n",
+        "> Palavra: lag\n", "Certo!\nlago\n", "> Palavra: lago\n", "Já foi!\n", "== Nível 1 ==\nNível 1 completo!\n",
+        "+25 medalhas: missão cumprida\n\n== Giro grátis ==\n"},
+       {"Entrada", "letters", "Portugues ==", "EscolhaOIdioma ==", "nome ==", "freeLuck ==", "Errado"}},
+      {"2",
+       "his",
+       {"== Escolha o idioma ==", "== Choose a theme ==", "== Level 1 ==", "letters: T H I S\n> Word: \n",
+        "> Word: hi\n", "Correct!\nhis\n", "> Word: his\n", "Already found!\n", "== Level 1 ==\nLevel 1 complete!\n",
+        "+25 medals: quest complete\n\n== Free spin ==\n"},
+       {"Entrada", "letras", "Palavra", "English ==", "name ==", "freeLuck ==", "Wrong"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    driver::removeFolder(folder_ + "/data");
+    const std::string word = c.word;
+    // The rules closed, a part of the word typed but not checked, then the
+    // word itself, checked at once, and once more; on through the panel.
+    const std::string play = std::string("/wait 4\n") + c.language + "\n1\n1\n/type " +
+                             word.substr(0, word.size() - 1) + "\n" + word + "\n/wait 1.5\n" + word +
+                             "\n/wait 2\n8\n/wait 1\n";
+    ASSERT_EQ(run("--text", play), 0) << err_;
+    std::size_t at = 0;
+    for (const std::string& part : c.reads) {
+      const std::size_t found = out_.find(part, at);
+      ASSERT_NE(found, std::string::npos) << "\"" << part << "\" after " << at << " in\n" << out_;
+      at = found + part.size();
+    }
+    for (const std::string& part : c.never) EXPECT_EQ(out_.find(part), std::string::npos) << part << "\n" << out_;
+  }
+}
+
 TEST_F(LumenoProgram, TextModeWritesDebugLinesOnlyWithDebug) {
   pack_ = LUMENO_PACK_FILE;
   // Win level 1 (ALGO) and go on to the free-spin screen, which logs whether its spin is free.
-  std::string play = std::string(kToTheLevel) + "1\nlago\n2\n/wait 3\n8\n/wait 6\n";
+  std::string play = std::string(kToTheLevel) + "1\nlago\n/wait 3\n8\n/wait 6\n";
   ASSERT_EQ(run("--text", play), 0) << err_;
-  ASSERT_NE(out_.find("== freeLuck =="), std::string::npos) << out_;
+  ASSERT_NE(out_.find("== Giro grátis =="), std::string::npos) << out_;
   EXPECT_NE(out_.find("[1] OK\n"), std::string::npos) << out_;  // the screen got that far
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_.find("False"), std::string::npos) << out_;

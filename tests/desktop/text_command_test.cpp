@@ -14,6 +14,7 @@ TEST(TextCommandLine, ReadsEachKindOfLine) {
     int number;
     double seconds;
     const char* text;
+    bool submit = false;  // a word: typed and checked at once
   };
   const Case cases[] = {
       {"", K::None, 0, 0, ""},
@@ -21,9 +22,10 @@ TEST(TextCommandLine, ReadsEachKindOfLine) {
       {"2", K::Press, 2, 0, ""},
       {"12\r", K::Press, 12, 0, ""},
       {"99999999999", K::Press, 0, 0, ""},  // too long to be a button: presses none
-      {"casa", K::Type, 0, 0, "casa"},
-      {"maçã verde", K::Type, 0, 0, "maçã verde"},
-      {"2a", K::Type, 0, 0, "2a"},
+      {"casa", K::Type, 0, 0, "casa", true},
+      {"maçã verde", K::Type, 0, 0, "maçã verde", true},
+      {"2a", K::Type, 0, 0, "2a", true},
+      {"/type casa", K::Type, 0, 0, "casa"},  // typed, not checked
       {"/type 42", K::Type, 0, 0, "42"},
       {"/type /x", K::Type, 0, 0, "/x"},
       {"/wait 2.5", K::Wait, 0, 2.5, ""},
@@ -39,6 +41,7 @@ TEST(TextCommandLine, ReadsEachKindOfLine) {
     EXPECT_EQ(cmd.number, c.number);
     EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
     EXPECT_EQ(cmd.text, c.text);
+    EXPECT_EQ(cmd.submit, c.submit);
   }
 }
 

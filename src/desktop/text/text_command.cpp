@@ -22,6 +22,7 @@ TextCommand parseTextCommand(const std::string& rawLine) {
     }
     cmd.kind = TextCommand::Kind::Type;
     cmd.text = line;
+    cmd.submit = true;
     return cmd;
   }
 
@@ -56,8 +57,9 @@ TextCommand parseTextCommand(const std::string& rawLine) {
 }
 
 const char* textHelp() {
-  return "Type a button's number to press it. Any other line replaces what the text\n"
-         "input holds (/type TEXT types text that starts with a digit or a slash).\n"
+  return "Type a button's number to press it. Any other line is a word: it replaces\n"
+         "what the word box holds and is checked at once, as Enter does in the window.\n"
+         "/type TEXT only fills the word box (also text that starts with a digit or a slash).\n"
          "The screen is printed again when it changes; the clock alone prints nothing\n"
          "but the time at 30 and 10 seconds left. /time says the time left.\n"
          "/wait N lets N seconds of game time pass, /help shows this, /quit ends the game.\n";

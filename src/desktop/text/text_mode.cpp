@@ -11,6 +11,7 @@
 
 #include "desktop/frontends.h"
 #include "desktop/run_common.h"
+#include "view/scene_queries.h"
 #include "view/text_view.h"
 #include "desktop/text/text_command.h"
 #include "platform/utf.h"
@@ -78,8 +79,10 @@ class TextSession {
       numbers_.forget();
       serial_ = serial;
     }
-    view_ = view::formatView(game_.engine().screenName(), game_.engine().drawRoots(),
-                             screen ? screen->layout.canvasWidth : 540, &numbers_);
+    // What changed unasked comes first, in a line of its own: it happened
+    // before the screen it leads to.
+    for (const std::u16string& line : game_.engine().takeAnnouncements()) say(platform::u8(line));
+    view_ = view::formatScreen(game_.engine(), &numbers_);
     int seconds = view::clockSeconds(view_.clock);
     if (view_.steady != printed_) {
       std::fputs(("\n" + view_.text).c_str(), stdout);
@@ -101,6 +104,14 @@ class TextSession {
     std::fflush(stdout);
   }
 
+  void pressNow(platform::Element& button) {
+    platform::Engine& engine = game_.engine();
+    engine.queuePress(button);
+    engine.pumpInput();
+    // A screen the press opened fills its labels in its first frame.
+    engine.frame(0);
+  }
+
   // Returns false when the player asked to quit.
   bool handle(const std::string& line) {
     const view::TextView& view = show();  // numbers refer to what is on screen now
@@ -113,10 +124,7 @@ class TextSession {
       case TextCommand::Kind::Invalid: say(cmd.text); break;
       case TextCommand::Kind::Press:
         if (platform::Element* button = view.button(cmd.number)) {
-          engine.queuePress(*button);
-          engine.pumpInput();
-          // A screen the press opened fills its labels in its first frame.
-          engine.frame(0);
+          pressNow(*button);
         } else {
           say("no button " + line + " on this screen");
         }
@@ -125,10 +133,11 @@ class TextSession {
       case TextCommand::Kind::Type:
         if (!view.input) {
           say("there is no text input on this screen");
-        } else {
-          view.input->text.clear();
-          view.input->typeText(platform::u16(cmd.text));
+          break;
         }
+        view.input->text.clear();
+        view.input->typeText(platform::u16(cmd.text));
+        if (platform::Element* ok = cmd.submit ? view::enterButton(engine.drawRoots()) : nullptr) pressNow(*ok);
         break;
       case TextCommand::Kind::Wait: {
         constexpr double kStep = 1.0 / 60;
