@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -233,29 +234,62 @@ void BM_WordCheckPress(benchmark::State& state) {
 }
 BENCHMARK(BM_WordCheckPress)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The dictionary step alone, over the same list: the search the press makes.
+// The halving search and the walk agree on every entry of every dictionary
+// list shipped and on three words beside each; the number of words compared,
+// or nothing after naming the first disagreement.
+std::optional<std::size_t> searchesAgree(std::string& disagreement) {
+  std::size_t probes = 0;
+  for (const std::string& name : dictionaryListsBySize()) {
+    const std::string_view bytes = *pack().find(name);
+    play::ListSearch search;
+    for (const std::u16string& entry : entriesOf(name)) {
+      for (const std::u16string& word : {entry, entry + u"a", entry.substr(0, entry.size() / 2), u"s" + entry}) {
+        ++probes;
+        if (search.count(bytes, word) == play::countEntries(bytes, word)) continue;
+        disagreement = name + ": " + platform::u8(word);
+        return std::nullopt;
+      }
+    }
+  }
+  return probes;
+}
+
+// The dictionary step alone, over the same list, the word at its end: the
+// halving search a press makes, beside the walk it replaced.
 void BM_DictionaryStep(benchmark::State& state) {
+  std::string disagreement;
+  const auto probes = searchesAgree(disagreement);
+  if (!probes) {
+    state.SkipWithError(("the halving search and the walk disagree on " + disagreement).c_str());
+    return;
+  }
   const std::string name = dictionaryListsBySize().front();
   const std::string_view bytes = *pack().find(name);
   const auto list = entriesOf(name);
   const std::u16string last = list.back();
-  std::vector<double> step, scan, count;
+  play::ListSearch search;
+  std::vector<double> step, walk, scan, count;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(play::countEntries(*pack().find(name), last));
+    benchmark::DoNotOptimize(search.count(*pack().find(name), last));
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(memchrPass(bytes));
+    benchmark::DoNotOptimize(play::countEntries(*pack().find(name), last));
     const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(byteWideCount(bytes));
+    benchmark::DoNotOptimize(memchrPass(bytes));
     const auto t3 = Clock::now();
+    benchmark::DoNotOptimize(byteWideCount(bytes));
+    const auto t4 = Clock::now();
     step.push_back(seconds(t0, t1));
-    scan.push_back(seconds(t1, t2));
-    count.push_back(seconds(t2, t3));
+    walk.push_back(seconds(t1, t2));
+    scan.push_back(seconds(t2, t3));
+    count.push_back(seconds(t3, t4));
     state.SetIterationTime(seconds(t0, t1));
   }
+  state.counters["search_us"] = median(step) * 1e6;
+  state.counters["walk_us"] = median(walk) * 1e6;
   state.counters["ratio_to_memchr"] = median(step) / median(scan);
-  state.counters["ratio_to_count"] = median(step) / median(count);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["walk_ratio_to_memchr"] = median(walk) / median(scan);
+  state.counters["probes_agreeing"] = static_cast<double>(*probes);
 }
 BENCHMARK(BM_DictionaryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

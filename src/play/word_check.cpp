@@ -66,6 +66,7 @@ void WordCheck<Lang>::onStart() {
 
   if (auto list = resources().text(Lang::inappropriateList)) {
     words = splitWordList(*list);
+    std::sort(words.begin(), words.end());  // searched by halving at every press
   } else {
     // Judging goes on without it; nothing is inappropriate then.
     words.clear();
@@ -89,8 +90,8 @@ void WordCheck<Lang>::EventVerifyOk() {
   const std::u16string typed = Entrada->text;
   WordInput = system().toLower(typed);
 
-  for (const std::u16string& entry : words) {
-    if (entry != WordInput) continue;
+  // Once for every listed copy of the word, as a walk over the list would.
+  for (std::size_t copies = countSorted(words, WordInput); copies > 0; --copies) {
     showWithSound(*InadequadoText);
     hideLater("EventInadequadoText", *InadequadoText);
     Ph = kYes;
@@ -137,7 +138,7 @@ void WordCheck<Lang>::EventVerifyOk() {
       // Every equal entry counts, so a word listed twice is paid twice. The
       // entries are compared where the pack holds them, not copied out.
       if (spelled && WordSpellChecker != mainWord) {
-        const std::size_t equal = countEntries(*list, WordSpellChecker);
+        const std::size_t equal = dictionary_.count(*list, WordSpellChecker);
         for (std::size_t i = 0; i < equal; ++i) accept();
       }
     }

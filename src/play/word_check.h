@@ -18,6 +18,7 @@
 #include "platform/controller.h"
 #include "platform/element.h"
 #include "play/level_round.h"
+#include "play/word_list.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"
 
@@ -59,7 +60,7 @@ class WordCheck : public platform::Controller {
   std::u16string Tr2 = kNot;
   platform::Element* CameraAudio = nullptr;
   platform::Element* Musica = nullptr;
-  std::vector<std::u16string> words;  // the inappropriate list
+  std::vector<std::u16string> words;  // the inappropriate list, sorted
   std::u16string Letras = std::u16string(15, u'\0');
   std::u16string LetrasPrincipais = std::u16string(15, u'\0');
   std::u16string Ph = kNot;
@@ -84,6 +85,7 @@ class WordCheck : public platform::Controller {
   state::PlayerData* gameControlData = nullptr;
   Level* gameControlNiveis = nullptr;
   rewards::Quest* gameControlQuest = nullptr;
+  ListSearch dictionary_;  // the dictionary lists pressed against, and their order
 };
 
 extern template class WordCheck<state::Portuguese>;
