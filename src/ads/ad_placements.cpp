@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "state/counters.h"
 #include "state/language.h"
 
 // The identifiers are build settings (CMake cache variables). A compile that
@@ -233,7 +234,7 @@ void ShowReward::HandleUserEarnedReward() {
     show(data.mode ? ImageFundo1 : ImageFundo2);
     if (cameraSound->sound) cameraSound->sound->pause();
     if (platform::Element* nota = engine().findWithTag("Nota")) nota->text = portuguese ? u"n/d" : u"n/a";
-    data.Ad_Interstitial = data.Ad_Interstitial - 1;
+    data.Ad_Interstitial = state::saturatingAdd(data.Ad_Interstitial, -1);  // a save can hold any count
     data.SaveDataAds();
   } else if (cod == u"cod2") {
     engine().requestScreen("luck");
