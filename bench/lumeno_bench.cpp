@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -369,20 +370,26 @@ BENCHMARK(BM_StartUpToLevelScreen)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // --- Frame --------------------------------------------------------------------
 
+// Types up to `count` of the level's real answers; how many were accepted.
+int acceptAnswers(driver::Headless& h, int count) {
+  int accepted = 0;
+  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra(h.engine()))) {
+    if (accepted == count) break;
+    h.type("Entrada", w);
+    h.press("Ok");
+    if (h.visible("Certo")) ++accepted;
+    h.advance(1.1);
+  }
+  return accepted;
+}
+
 // The level screen after fourteen accepted words: the next-level panel over
 // the board, and the banner.
 void reachFourteenWords(driver::Headless& h) {
   const auto levels = entriesOf(kPortugueseLevels);
   const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
   startToLevelScreen(h, level);
-  int accepted = 0;
-  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra(h.engine()))) {
-    if (accepted == 14) break;
-    h.type("Entrada", w);
-    h.press("Ok");
-    if (h.visible("Certo")) ++accepted;
-    h.advance(1.1);
-  }
+  acceptAnswers(h, 14);
   h.advance(2.0);
 }
 
@@ -392,7 +399,9 @@ bool fourteenSlotsShown(driver::Headless& h) {
   return slots == 14;
 }
 
-void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look) {
+// change, when given, alters the screen before each frame, untimed.
+void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look,
+                   const std::function<void(long)>& change = {}) {
   auto staged = desktop::stageHouseAd("ad:banner");
   desktop::AdsOverlay overlay(&staged->ads);
   // The phone-sized window, or (argument 2) the same at twice the pixels, as on a dense display.
@@ -402,7 +411,9 @@ void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::
   const platform::Screen* screen = h.engine().screen();
   canvas.draw(&screen->layout, overlay.roots(h.engine()), look);  // art and text decoded once, as a window does
   std::vector<double> frames;
+  long n = 0;
   for (auto _ : state) {
+    if (change) change(n++);
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(canvas.draw(&screen->layout, overlay.roots(h.engine()), look));
     const auto t1 = Clock::now();
@@ -446,6 +457,39 @@ void BM_BoardFrame(benchmark::State& state) {
   measureFrames(state, h, look);
 }
 BENCHMARK(BM_BoardFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The word book opened from the settings panel over a level whose main word
+// has nine letters, eight of its words found: the book's backdrop over the
+// settings panel's, over the board. The second argument 0 draws it unchanged
+// (a page turned, a button hovered: what lies under the backdrop stays); 1
+// with a new second on the countdown under it at every frame.
+void BM_WordBookFrame(benchmark::State& state) {
+  driver::Headless h(pack());
+  const auto levels = entriesOf(kPortugueseLevels);
+  auto nine = std::find_if(levels.begin(), levels.end(), [](const std::u16string& w) { return w.size() == 9; });
+  if (nine == levels.end()) {
+    state.SkipWithError("no level has a nine-letter main word");
+    return;
+  }
+  startToLevelScreen(h, static_cast<std::int32_t>(nine - levels.begin() + 1));
+  if (h.visible("ImageRegras")) h.press("ButtonRegrasOk");
+  const int accepted = acceptAnswers(h, 8);
+  level::Niveis::gameControl->DisableLoss();  // the countdown would end the level under the book
+  h.press("ButtonEngrenagem");
+  h.press("ButtonBook");
+  h.advance(1.0 / 60);
+  if (accepted != 8 || !h.visible("ButtonEnableEngrenagem") || !h.visible("BookPanel") || h.text("BookLine7").empty()) {
+    state.SkipWithError("the word book is not open over the settings panel with eight words");
+    return;
+  }
+  platform::Element* seconds = h.engine().find("attTempoSeg");
+  if (state.range(1) == 0) {
+    measureFrames(state, h, {});
+  } else {
+    measureFrames(state, h, {}, [&](long n) { seconds->text = platform::u16(std::to_string(n % 60)); });
+  }
+}
+BENCHMARK(BM_WordBookFrame)->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Saves --------------------------------------------------------------------
 

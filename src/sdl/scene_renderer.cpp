@@ -47,10 +47,38 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_FRect& b) {
   return out;
 }
 
+constexpr std::size_t kNoBackdrop = static_cast<std::size_t>(-1);
+
+// Folds one more value into a digest.
+std::uint64_t mixed(std::uint64_t digest, std::uint64_t value) { return (digest ^ value) * 0x100000001b3ull; }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Shown elements in drawing order: a hidden one hides its subtree.
+void collectShown(const Element& e, std::vector<const Element*>& out) {
+  if (!e.active()) return;
+  out.push_back(&e);
+  for (const auto& child : e.children()) collectShown(*child, out);
+}
+
+// The whole output pixels a rectangle touches.
+SDL_Rect outward(const SDL_FRect& r) {
+  const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+  return {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left, static_cast<int>(std::ceil(r.y + r.h)) - top};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const platform::ResourcePack& pack, LogFn log)
-    : renderer_(renderer), pack_(pack), log_(std::move(log)) {}
+    : renderer_(renderer), pack_(pack), log_(std::move(log)) {
+  SDL_RendererInfo info{};
+  softwareTargets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                     (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  cacheUnder_ = softwareTargets_;
+}
 
 void SceneRenderer::draw(const platform::Engine& engine, const DrawState& state) {
   const platform::Screen* screen = engine.screen();
@@ -85,15 +113,130 @@ void SceneRenderer::draw(const platform::Layout* layout, const Roots& roots, con
   for (const Element* root : roots)
     if (root) findOccluder(*root);
   skipping_ = occluder_ != nullptr;
-  if (!skipping_) {
+  planDraw(roots, state);
+  underPrint_ = mixed(underPrint_, packed(layout->background));
+  beginUnder();
+  if (!skipping_ && !reused_) {
     Color bg = layout->background;
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderFillRectF(renderer_, &canvas);
   }
+  drawing_ = 0;
   for (const Element* root : roots)
     if (root) drawElement(*root, state);
+  if (intoUnder_) endUnder();
   if (state.tiles && state.tiles->shown()) drawTiles(*state.tiles, state);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The drawing order, what in it an opaque element drawn later hides, and the
+// last backdrop over the whole canvas (a translucent fill, an open panel's).
+void SceneRenderer::planDraw(const Roots& roots, const DrawState& state) {
+  order_.clear();
+  for (const Element* root : roots)
+    if (root) collectShown(*root, order_);
+  covered_.assign(order_.size(), false);
+  backdrop_ = kNoBackdrop;
+  bool pastOccluder = occluder_ == nullptr;
+  for (std::size_t j = 0; j < order_.size(); ++j) {
+    const Element& e = *order_[j];
+    if (&e == occluder_) pastOccluder = true;
+    const SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+    const PixelBox b = snapped(r);
+    if (e.background.a > 0 && e.background.a < 255 && pastOccluder && b.left <= canvasClip_.x &&
+        b.top <= canvasClip_.y && b.right >= canvasClip_.x + canvasClip_.w && b.bottom >= canvasClip_.y + canvasClip_.h)
+      backdrop_ = j;
+    if (e.background.a != 255 || b.width() <= 0 || b.height() <= 0) continue;
+    // An opaque fill is whole but for its rounded corners: two bands crossing.
+    const int rad = std::clamp(static_cast<int>(std::ceil(e.cornerRadius * viewport_.scale)), 0,
+                               std::min(b.width(), b.height()) / 2);
+    const SDL_Rect bands[2] = {{b.left + rad, b.top, b.width() - 2 * rad, b.height()},
+                               {b.left, b.top + rad, b.width(), b.height() - 2 * rad}};
+    for (std::size_t i = 0; i < j; ++i)
+      if (!covered_[i]) covered_[i] = ownDrawingCovered(i, bands[0], state) || ownDrawingCovered(i, bands[1], state);
+  }
+  if (!cacheUnder_ || backdrop_ == kNoBackdrop) {
+    backdrop_ = kNoBackdrop;
+    return;
+  }
+  // What the picture under the backdrop depends on: those elements, which of
+  // them later ones hide, and the output.
+  std::vector<const Element*> under(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(backdrop_) + 1);
+  std::uint64_t print = drawnFingerprint(under, state);
+  for (std::size_t i = 0; i <= backdrop_; ++i) print = mixed(print, covered_[i]);
+  print = mixed(mixed(print, static_cast<std::uint64_t>(outputW_) << 32 | static_cast<std::uint32_t>(outputH_)),
+                reinterpret_cast<std::uintptr_t>(occluder_));
+  underPrint_ = print;
+}
+
+// Whether everything element index draws itself, art and text included, lies in cover.
+bool SceneRenderer::ownDrawingCovered(std::size_t index, const SDL_Rect& cover, const DrawState& state) {
+  const Element& e = *order_[index];
+  if (e.rotation != 0 && !e.image.empty()) return false;  // turned art reaches past its rectangle
+  const SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+  if (!contains(cover, outward(r))) return false;
+  const bool captioned = e.kind() == ElementKind::Label || e.kind() == ElementKind::Button;
+  if (!captioned || !state.text || e.text.empty() || e.color.a == 0) return true;
+  // A word wider than its label, or more lines than fit, reaches outside it.
+  const int px = pixelsFor(e.fontSize);
+  const int wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
+  const TextTexture* t = text(platform::u8(e.text), px, e.color, wrap, e.align, e.kind() == ElementKind::Button);
+  if (!t || !t->texture) return true;
+  return contains(cover, outward(textBox(r, e.align, t->width, t->height)));
+}
+
+// Starts the draw of what lies under the backdrop into its own picture, or
+// copies the picture kept from an earlier draw when nothing under it changed.
+void SceneRenderer::beginUnder() {
+  reused_ = false;
+  intoUnder_ = false;
+  if (backdrop_ == kNoBackdrop) {
+    underValid_ = false;
+    return;
+  }
+  if (underValid_ && underPrint_ == keptPrint_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, under_.get(), nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer_, &canvasClip_);
+    reused_ = true;
+    return;
+  }
+  // Kept only once it held for a draw: a countdown ticking under the
+  // backdrop would otherwise pay for a picture never used.
+  const bool held = underPrint_ == lastPrint_;
+  lastPrint_ = underPrint_;
+  underValid_ = false;
+  if (!held) {
+    backdrop_ = kNoBackdrop;
+    return;
+  }
+  int w = 0, h = 0;
+  if (under_) SDL_QueryTexture(under_.get(), nullptr, nullptr, &w, &h);
+  if (!under_ || w != outputW_ || h != outputH_) {
+    under_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
+    if (under_) SDL_SetTextureBlendMode(under_.get(), SDL_BLENDMODE_NONE);
+  }
+  underValid_ = false;
+  if (!under_ || SDL_SetRenderTarget(renderer_, under_.get()) != 0) {
+    backdrop_ = kNoBackdrop;  // drawn straight to the output
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &canvasClip_);
+  intoUnder_ = true;
+  keptPrint_ = underPrint_;
+}
+
+// The backdrop's own fill is in: back to the output, with the picture under it.
+void SceneRenderer::endUnder() {
+  intoUnder_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, under_.get(), nullptr, nullptr);
+  SDL_RenderSetClipRect(renderer_, &canvasClip_);
+  underValid_ = !provisional_;  // art stretched for another size is drawn again
 }
 
 void SceneRenderer::findOccluder(const Element& e) {
@@ -134,12 +277,17 @@ void SceneRenderer::drawOwn(const Element& e, const SDL_FRect& r, float radius, 
 
 void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
   if (!e.active()) return;
+  const std::size_t index = drawing_++;
   if (&e == occluder_) skipping_ = false;
   SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
   float radius = e.cornerRadius * viewport_.scale;
-  if (!skipping_) drawOwn(e, r, radius, state);
+  const bool kept = reused_ && index <= backdrop_;  // in the picture copied from the last draw
+  if (!skipping_ && !kept && !covered_[index]) drawOwn(e, r, radius, state);
+  if (intoUnder_ && index == backdrop_) endUnder();
   for (const auto& child : e.children()) drawElement(*child, state);
   if (skipping_) return;
+  // Feedback drawn before the backdrop is in that picture too.
+  if (reused_ && drawing_ <= backdrop_) return;
 
   // Feedback goes over the children, so a caption label darkens with its button.
   if (e.kind() == ElementKind::Button) {

@@ -4,6 +4,7 @@
 #include "sdl/scene_renderer.h"
 
 #include <SDL_image.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "desktop/desktop_fixture.h"
@@ -197,6 +198,73 @@ TEST_F(SceneRender, AnOpaquePanelOverTheWholeCanvasHidesOnlyWhatIsUnderIt) {
   EXPECT_EQ(pixel(s, 1, 1), kRed);
   EXPECT_EQ(pixel(s, 538, 958), kBackground);
   EXPECT_EQ(pixel(s, 270, 480), kGrey);
+}
+
+TEST_F(SceneRender, WhatAnOpaquePanelHidesIsLeftOutButTextReachingPastItIsNot) {
+  constexpr Rgb kGrey{0x40, 0x40, 0x40};
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Under", "kind": "panel", "rect": [180, 380, 50, 50], "background": "#FF0000"},
+    {"name": "Tall", "kind": "label", "rect": [200, 400, 140, 50], "text": "uma duas três quatro cinco seis", "fontSize": 40},
+    {"name": "Card", "kind": "panel", "rect": [150, 350, 240, 150], "background": "#404040", "radius": 12})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(countColour(s, 150, 350, 240, 150, kRed), 0);
+  EXPECT_EQ(pixel(s, 200, 420), kGrey);
+  // Its lines stand taller than the label and than the card: they show above and below it.
+  EXPECT_GT(notBackground(s, 150, 250, 240, 100), 0);
+  EXPECT_GT(notBackground(s, 150, 500, 240, 100), 0);
+}
+
+// The picture under an open panel's backdrop is kept while nothing under it
+// changes, and looks exactly as if it were drawn every time.
+TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Board", "kind": "panel", "rect": [20, 20, 500, 300], "background": "#2E7D32", "radius": 20},
+    {"name": "Clock", "kind": "label", "rect": [20, 400, 500, 80], "text": "59", "fontSize": 40},
+    {"name": "Play", "kind": "button", "rect": [100, 700, 340, 80], "text": "Jogar", "fontSize": 30, "background": "#3949AB"},
+    {"name": "Veil", "kind": "image", "rect": [0, 0, 540, 960], "background": "#000000CC", "children": [
+      {"name": "Card", "rect": [40, 300, 460, 300], "background": "#FFFFFF", "radius": 24},
+      {"name": "Line", "kind": "label", "rect": [60, 320, 420, 60], "text": "casa", "fontSize": 30, "color": "#263238"}]})")}});
+  render(pack, "S");
+  Offscreen plain(pack_, 540, 960);
+  plain.scene().cacheUnderBackdrops(false);
+  auto same = [&](const DrawState& state) {
+    SDL_Surface* kept = canvas_->draw(game_->engine(), state);
+    SDL_Surface* drawn = plain.draw(game_->engine(), state);
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 540; ++x)
+        if (!(pixel(kept, x, y) == pixel(drawn, x, y))) return ::testing::AssertionFailure() << x << "," << y;
+    return ::testing::AssertionSuccess();
+  };
+  platform::Element& play = game_->element("Play");
+  // Three draws after each change: a new picture under the backdrop is kept
+  // once it has held for a draw, and copied from the draw after.
+  const std::vector<bool> keptAfterItHeld = {false, false, true}, keptStill = {true, true, true};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    DrawState state;
+    std::vector<bool> reused;
+  } steps[] = {
+      {"the first draws", [] {}, {}, {false, true, true}},
+      {"a new second under the backdrop", [&] { game_->element("Clock").text = u"58"; }, {}, keptAfterItHeld},
+      {"a new line over the backdrop", [&] { game_->element("Line").text = u"caso"; }, {}, keptStill},
+      {"a button under it hovered", [] {}, {.hovered = &play}, keptAfterItHeld},
+      {"the card gone, the button under it seen",
+       [&] { game_->element("Card").setActive(false); },
+       {},
+       keptAfterItHeld},
+      {"the veil gone", [&] { game_->element("Veil").setActive(false); }, {}, {false, false, false}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    std::vector<bool> reused;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(same(step.state)) << "draw " << i;
+      reused.push_back(canvas_->scene().reusedUnderBackdrop());
+    }
+    EXPECT_EQ(reused, step.reused);
+  }
 }
 
 TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
