@@ -1,7 +1,6 @@
 // language_mode.h: what the reward screens share: which language is played and the way back.
 #pragma once
 
-#include "platform/controller.h"
 #include "state/language.h"
 
 namespace lumeno::rewards {
