@@ -99,22 +99,16 @@ std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots
   return d.value();
 }
 
-std::uint64_t drawnFingerprint(const std::vector<const Element*>& drawn, const DrawState& state) {
+std::uint64_t elementFingerprint(const Element& e, const DrawState& state) {
   Digest d;
-  d.add(drawn.size());
-  for (const Element* e : drawn) {
-    d.add(e);
-    // The structure counts too: feedback goes over an element's children.
-    d.add(e->parent());
-    digestOwn(d, *e);
-    d.add(state.hovered == e);
-    d.add(state.pressed == e);
-    d.add(state.focused == e);
-    d.add(state.selected == e);
-  }
-  d.add(state.focusRing);
-  d.add(state.caretOn);
-  d.add(state.text);
+  d.add(&e);
+  // The structure counts too: feedback goes over an element's children.
+  d.add(e.parent());
+  digestOwn(d, e);
+  d.add(state.hovered == &e);
+  d.add(state.pressed == &e);
+  d.add(state.focused == &e);
+  d.add(state.selected == &e);
   return d.value();
 }
 

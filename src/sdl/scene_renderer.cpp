@@ -161,12 +161,39 @@ void SceneRenderer::planDraw(const Roots& roots, const DrawState& state) {
   }
   // What the picture under the backdrop depends on: those elements, which of
   // them later ones hide, and the output.
-  std::vector<const Element*> under(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(backdrop_) + 1);
-  std::uint64_t print = drawnFingerprint(under, state);
-  for (std::size_t i = 0; i <= backdrop_; ++i) print = mixed(print, covered_[i]);
-  print = mixed(mixed(print, static_cast<std::uint64_t>(outputW_) << 32 | static_cast<std::uint32_t>(outputH_)),
-                reinterpret_cast<std::uintptr_t>(occluder_));
-  underPrint_ = print;
+  prints_.resize(backdrop_ + 1);
+  std::uint64_t print = 0xcbf29ce484222325ull;
+  for (std::size_t i = 0; i <= backdrop_; ++i) {
+    prints_[i] = mixed(elementFingerprint(*order_[i], state), covered_[i]);
+    print = mixed(print, prints_[i]);
+  }
+  std::uint64_t frame = mixed(static_cast<std::uint64_t>(outputW_) << 32 | static_cast<std::uint32_t>(outputH_),
+                              reinterpret_cast<std::uintptr_t>(occluder_));
+  frame = mixed(frame, static_cast<std::uint64_t>(state.focusRing) << 2 |
+                           static_cast<std::uint64_t>(state.caretOn) << 1 | static_cast<std::uint64_t>(state.text));
+  framePrint_ = frame;
+  underPrint_ = mixed(print, frame);
+}
+
+// The output pixels element index can touch: its rectangle, its text's
+// extent, and a focus ring around it.
+SDL_Rect SceneRenderer::drawnBounds(std::size_t index, const DrawState& state) {
+  const Element& e = *order_[index];
+  if (e.rotation != 0 && !e.image.empty()) return canvasClip_;  // turned art reaches past its rectangle
+  const SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+  SDL_Rect box = outward(r);
+  const bool captioned = e.kind() == ElementKind::Label || e.kind() == ElementKind::Button;
+  if (captioned && state.text && !e.text.empty() && e.color.a != 0) {
+    const int wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
+    const TextTexture* t =
+        text(platform::u8(e.text), pixelsFor(e.fontSize), e.color, wrap, e.align, e.kind() == ElementKind::Button);
+    if (t && t->texture) {
+      const SDL_Rect lines = outward(textBox(r, e.align, t->width, t->height));
+      SDL_UnionRect(&box, &lines, &box);
+    }
+  }
+  const int ring = std::max(2, static_cast<int>(std::lround(3 * viewport_.scale))) + 1;
+  return {box.x - ring, box.y - ring, box.w + 2 * ring, box.h + 2 * ring};
 }
 
 // Whether everything element index draws itself, art and text included, lies in cover.
@@ -186,10 +213,13 @@ bool SceneRenderer::ownDrawingCovered(std::size_t index, const SDL_Rect& cover, 
 }
 
 // Starts the draw of what lies under the backdrop into its own picture, or
-// copies the picture kept from an earlier draw when nothing under it changed.
+// copies the picture kept from an earlier draw when nothing under it changed,
+// or draws again only where something under it changed.
 void SceneRenderer::beginUnder() {
   reused_ = false;
   intoUnder_ = false;
+  under_mode_ = Under::None;
+  activeClip_ = canvasClip_;
   if (backdrop_ == kNoBackdrop) {
     underValid_ = false;
     return;
@@ -199,24 +229,57 @@ void SceneRenderer::beginUnder() {
     SDL_RenderCopy(renderer_, under_.get(), nullptr, nullptr);
     SDL_RenderSetClipRect(renderer_, &canvasClip_);
     reused_ = true;
+    under_mode_ = Under::Kept;
     return;
   }
-  // Kept only once it held for a draw: a countdown ticking under the
-  // backdrop would otherwise pay for a picture never used.
+  // The same elements, some of them changed: only where they were and are
+  // now is drawn again, while that stays a small part of the canvas.
+  const std::vector<const Element*> under(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(backdrop_) + 1);
+  if (underValid_ && framePrint_ == keptFrame_ && under == keptOrder_) {
+    SDL_Rect damage{};
+    bool any = false;
+    for (std::size_t i = 0; i <= backdrop_; ++i) {
+      if (prints_[i] == keptPrints_[i]) continue;
+      const SDL_Rect now = drawnBounds(i, {});
+      SDL_Rect both{};
+      SDL_UnionRect(&keptBounds_[i], &now, &both);
+      if (any) SDL_UnionRect(&damage, &both, &damage);
+      else damage = both;
+      any = true;
+      keptBounds_[i] = now;
+      keptPrints_[i] = prints_[i];
+    }
+    SDL_Rect clip{};
+    const long area = static_cast<long>(canvasClip_.w) * canvasClip_.h;
+    if (any && SDL_IntersectRect(&damage, &canvasClip_, &clip) && static_cast<long>(clip.w) * clip.h * 4 <= area &&
+        SDL_SetRenderTarget(renderer_, under_.get()) == 0) {
+      activeClip_ = clip;
+      SDL_RenderSetClipRect(renderer_, &activeClip_);
+      intoUnder_ = true;
+      keptPrint_ = underPrint_;
+      lastPrint_ = underPrint_;
+      under_mode_ = Under::Repaired;
+      return;
+    }
+  }
+  // After a picture was dropped for a change too large to repair, a new one
+  // is made only once what is under the backdrop has held for a draw: what
+  // changes all over at every frame would otherwise pay for pictures never used.
   const bool held = underPrint_ == lastPrint_;
   lastPrint_ = underPrint_;
+  if (underValid_) dropped_ = true;
   underValid_ = false;
-  if (!held) {
+  if (dropped_ && !held) {
     backdrop_ = kNoBackdrop;
     return;
   }
+  dropped_ = false;
   int w = 0, h = 0;
   if (under_) SDL_QueryTexture(under_.get(), nullptr, nullptr, &w, &h);
   if (!under_ || w != outputW_ || h != outputH_) {
     under_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
     if (under_) SDL_SetTextureBlendMode(under_.get(), SDL_BLENDMODE_NONE);
   }
-  underValid_ = false;
   if (!under_ || SDL_SetRenderTarget(renderer_, under_.get()) != 0) {
     backdrop_ = kNoBackdrop;  // drawn straight to the output
     return;
@@ -226,13 +289,20 @@ void SceneRenderer::beginUnder() {
   SDL_RenderClear(renderer_);
   SDL_RenderSetClipRect(renderer_, &canvasClip_);
   intoUnder_ = true;
+  under_mode_ = Under::Drawn;
   keptPrint_ = underPrint_;
+  keptFrame_ = framePrint_;
+  keptOrder_ = under;
+  keptPrints_ = prints_;
+  keptBounds_.resize(under.size());
+  for (std::size_t i = 0; i < under.size(); ++i) keptBounds_[i] = drawnBounds(i, {});
 }
 
 // The backdrop's own fill is in: back to the output, with the picture under it.
 void SceneRenderer::endUnder() {
   intoUnder_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
+  activeClip_ = canvasClip_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, under_.get(), nullptr, nullptr);
   SDL_RenderSetClipRect(renderer_, &canvasClip_);
@@ -406,7 +476,8 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
   float x = tw > inner.w ? inner.x + inner.w - tw : alignedX(e.align, inner.x, inner.w, tw);
   x = std::round(x);
 
-  SDL_Rect clip = intersect(canvasClip_, r);
+  SDL_Rect clip = intersect(activeClip_, r);
+  if (clip.w <= 0 || clip.h <= 0) return;  // nothing of it in view (an empty clip would clip nothing)
   SDL_RenderSetClipRect(renderer_, &clip);
   SDL_FRect dst{x, std::round(r.y + (r.h - th) / 2), tw, th};
   // A selected word is marked as text fields mark it, and shows no caret.
@@ -426,7 +497,7 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
     SDL_SetRenderDrawColor(renderer_, e.color.r, e.color.g, e.color.b, e.color.a);
     SDL_RenderFillRectF(renderer_, &caret);
   }
-  SDL_RenderSetClipRect(renderer_, &canvasClip_);
+  SDL_RenderSetClipRect(renderer_, &activeClip_);
 }
 
 void SceneRenderer::logOnce(const std::string& key, const std::string& line) {

@@ -57,9 +57,9 @@ struct TextPlacement {
 // layout and the draw state. Equal digests draw the same picture, so the
 // window can skip drawing an idle screen.
 std::uint64_t drawFingerprint(const platform::Layout* layout, const Roots& roots, const DrawState& state);
-// The same for the first elements of a draw (shown ones, in drawing order):
-// what they draw themselves and their feedback, without the rest of the tree.
-std::uint64_t drawnFingerprint(const std::vector<const platform::Element*>& drawn, const DrawState& state);
+// The same for one shown element alone: what it draws itself and its
+// feedback, and its place in the tree, without its children.
+std::uint64_t elementFingerprint(const platform::Element& e, const DrawState& state);
 
 class SceneRenderer {
  public:
@@ -87,8 +87,14 @@ class SceneRenderer {
   // default for the software renderer, where blending a backdrop is the
   // slowest part of a frame; off otherwise (a target texture can be lost).
   void cacheUnderBackdrops(bool on) { cacheUnder_ = on && softwareTargets_; }
-  // The last draw copied the kept picture instead of drawing what it holds.
-  bool reusedUnderBackdrop() const { return reused_; }
+  // What the last draw did with the picture under the backdrop.
+  enum class Under {
+    None,      // nothing kept: no backdrop, another renderer, or what is under it just changed
+    Drawn,     // drawn whole into the picture, then copied
+    Repaired,  // copied, after drawing again only where elements under the backdrop changed
+    Kept,      // copied as the last draw left it
+  };
+  Under underBackdrop() const { return under_mode_; }
 
   // How a label's or a button's text is laid out with the last draw's viewport.
   TextPlacement placeText(const platform::Element& e);
@@ -124,6 +130,7 @@ class SceneRenderer {
   bool ownDrawingCovered(std::size_t index, const SDL_Rect& cover, const DrawState& state);
   void beginUnder();
   void endUnder();
+  SDL_Rect drawnBounds(std::size_t index, const DrawState& state);
   void drawElement(const platform::Element& e, const DrawState& state);
   void drawOwn(const platform::Element& e, const SDL_FRect& r, float radius, const DrawState& state);
   void drawImage(const platform::Element& e, const SDL_FRect& r, bool useFill);
@@ -170,6 +177,16 @@ class SceneRenderer {
   std::uint64_t keptPrint_ = 0;   // what the kept picture holds
   std::uint64_t lastPrint_ = 0;   // what the draw before this one had under it
   bool underValid_ = false;
+  bool dropped_ = false;  // the last picture went for a change too large to repair
+  Under under_mode_ = Under::None;
+  std::uint64_t framePrint_ = 0;  // the output, the occluder and the draw state's switches
+  // Each element under the backdrop: what it draws and where, this draw and in the kept picture.
+  std::vector<std::uint64_t> prints_;
+  std::vector<const platform::Element*> keptOrder_;
+  std::vector<std::uint64_t> keptPrints_;
+  std::vector<SDL_Rect> keptBounds_;
+  std::uint64_t keptFrame_ = 0;
+  SDL_Rect activeClip_{};  // the clip drawing restores: the canvas, or the part repaired
   // Bounds in entries and bytes of pixels: a countdown makes a new text every
   // second, and resizing the window makes new rasters of SVG art.
   LruCache<std::pair<bool, int>, SdlPtr<TTF_Font>> fonts_{24};

@@ -225,6 +225,7 @@ TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
       {"name": "Card", "rect": [40, 300, 460, 300], "background": "#FFFFFF", "radius": 24},
       {"name": "Line", "kind": "label", "rect": [60, 320, 420, 60], "text": "casa", "fontSize": 30, "color": "#263238"}]})")}});
   render(pack, "S");
+  EXPECT_EQ(canvas_->scene().underBackdrop(), SceneRenderer::Under::Drawn);
   Offscreen plain(pack_, 540, 960);
   plain.scene().cacheUnderBackdrops(false);
   auto same = [&](const DrawState& state) {
@@ -236,34 +237,46 @@ TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
     return ::testing::AssertionSuccess();
   };
   platform::Element& play = game_->element("Play");
-  // Three draws after each change: a new picture under the backdrop is kept
-  // once it has held for a draw, and copied from the draw after.
-  const std::vector<bool> keptAfterItHeld = {false, false, true}, keptStill = {true, true, true};
+  using Under = SceneRenderer::Under;
+  // Three draws after each change. A change to elements under the backdrop
+  // is drawn again where they are, when that is a small part of the canvas;
+  // after a larger one, a new picture is kept once it has held for a draw.
+  const std::vector<Under> repaired = {Under::Repaired, Under::Kept, Under::Kept};
   struct Step {
     const char* what;
     std::function<void()> change;
     DrawState state;
-    std::vector<bool> reused;
+    std::vector<Under> under;
   } steps[] = {
-      {"the first draws", [] {}, {}, {false, true, true}},
-      {"a new second under the backdrop", [&] { game_->element("Clock").text = u"58"; }, {}, keptAfterItHeld},
-      {"a new line over the backdrop", [&] { game_->element("Line").text = u"caso"; }, {}, keptStill},
-      {"a button under it hovered", [] {}, {.hovered = &play}, keptAfterItHeld},
+      {"the next draws", [] {}, {}, {3, Under::Kept}},
+      {"a new second under the backdrop", [&] { game_->element("Clock").text = u"58"; }, {}, repaired},
+      {"a longer one", [&] { game_->element("Clock").text = u"1 minuto e 58 segundos"; }, {}, repaired},
+      {"a new line over the backdrop", [&] { game_->element("Line").text = u"caso"; }, {}, {3, Under::Kept}},
+      {"a button under it hovered", [] {}, {.hovered = &play}, repaired},
+      {"and focused, ringed (the ring's switch counts for the whole picture)",
+       [] {},
+       {.focused = &play, .focusRing = true},
+       {Under::None, Under::Drawn, Under::Kept}},
+      {"the focus moved on", [] {}, {.focusRing = true}, repaired},
+      {"the board under it gone",
+       [&] { game_->element("Board").setActive(false); },
+       {.focused = &play, .focusRing = true},
+       {Under::None, Under::Drawn, Under::Kept}},
       {"the card gone, the button under it seen",
        [&] { game_->element("Card").setActive(false); },
        {},
-       keptAfterItHeld},
-      {"the veil gone", [&] { game_->element("Veil").setActive(false); }, {}, {false, false, false}},
+       {Under::None, Under::Drawn, Under::Kept}},
+      {"the veil gone", [&] { game_->element("Veil").setActive(false); }, {}, {3, Under::None}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
-    std::vector<bool> reused;
+    std::vector<Under> under;
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(same(step.state)) << "draw " << i;
-      reused.push_back(canvas_->scene().reusedUnderBackdrop());
+      under.push_back(canvas_->scene().underBackdrop());
     }
-    EXPECT_EQ(reused, step.reused);
+    EXPECT_EQ(under, step.under);
   }
 }
 
