@@ -219,7 +219,7 @@ TEST_F(SceneRender, WhatAnOpaquePanelHidesIsLeftOutButTextReachingPastItIsNot) {
 TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
   auto pack = fontPack({{"S", screenJson(R"(
     {"name": "Board", "kind": "panel", "rect": [20, 20, 500, 300], "background": "#2E7D32", "radius": 20},
-    {"name": "Clock", "kind": "label", "rect": [20, 400, 500, 80], "text": "59", "fontSize": 40},
+    {"name": "Clock", "kind": "label", "rect": [200, 800, 140, 50], "text": "59", "fontSize": 40},
     {"name": "Play", "kind": "button", "rect": [100, 700, 340, 80], "text": "Jogar", "fontSize": 30, "background": "#3949AB"},
     {"name": "Veil", "kind": "image", "rect": [0, 0, 540, 960], "background": "#000000CC", "children": [
       {"name": "Card", "rect": [40, 300, 460, 300], "background": "#FFFFFF", "radius": 24},
@@ -250,7 +250,9 @@ TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
   } steps[] = {
       {"the next draws", [] {}, {}, {3, Under::Kept}},
       {"a new second under the backdrop", [&] { game_->element("Clock").text = u"58"; }, {}, repaired},
+      // Lines taller than the label: where the text reaches is drawn again, then where it reached.
       {"a longer one", [&] { game_->element("Clock").text = u"1 minuto e 58 segundos"; }, {}, repaired},
+      {"a short one again", [&] { game_->element("Clock").text = u"57"; }, {}, repaired},
       {"a new line over the backdrop", [&] { game_->element("Line").text = u"caso"; }, {}, {3, Under::Kept}},
       {"a button under it hovered", [] {}, {.hovered = &play}, repaired},
       {"and focused, ringed (the ring's switch counts for the whole picture)",
