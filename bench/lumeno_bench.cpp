@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -233,29 +235,62 @@ void BM_WordCheckPress(benchmark::State& state) {
 }
 BENCHMARK(BM_WordCheckPress)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The dictionary step alone, over the same list: the search the press makes.
+// The halving search and the walk agree on every entry of every dictionary
+// list shipped and on three words beside each; the number of words compared,
+// or nothing after naming the first disagreement.
+std::optional<std::size_t> searchesAgree(std::string& disagreement) {
+  std::size_t probes = 0;
+  for (const std::string& name : dictionaryListsBySize()) {
+    const std::string_view bytes = *pack().find(name);
+    play::ListSearch search;
+    for (const std::u16string& entry : entriesOf(name)) {
+      for (const std::u16string& word : {entry, entry + u"a", entry.substr(0, entry.size() / 2), u"s" + entry}) {
+        ++probes;
+        if (search.count(bytes, word) == play::countEntries(bytes, word)) continue;
+        disagreement = name + ": " + platform::u8(word);
+        return std::nullopt;
+      }
+    }
+  }
+  return probes;
+}
+
+// The dictionary step alone, over the same list, the word at its end: the
+// halving search a press makes, beside the walk it replaced.
 void BM_DictionaryStep(benchmark::State& state) {
+  std::string disagreement;
+  const auto probes = searchesAgree(disagreement);
+  if (!probes) {
+    state.SkipWithError(("the halving search and the walk disagree on " + disagreement).c_str());
+    return;
+  }
   const std::string name = dictionaryListsBySize().front();
   const std::string_view bytes = *pack().find(name);
   const auto list = entriesOf(name);
   const std::u16string last = list.back();
-  std::vector<double> step, scan, count;
+  play::ListSearch search;
+  std::vector<double> step, walk, scan, count;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(play::countEntries(*pack().find(name), last));
+    benchmark::DoNotOptimize(search.count(*pack().find(name), last));
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(memchrPass(bytes));
+    benchmark::DoNotOptimize(play::countEntries(*pack().find(name), last));
     const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(byteWideCount(bytes));
+    benchmark::DoNotOptimize(memchrPass(bytes));
     const auto t3 = Clock::now();
+    benchmark::DoNotOptimize(byteWideCount(bytes));
+    const auto t4 = Clock::now();
     step.push_back(seconds(t0, t1));
-    scan.push_back(seconds(t1, t2));
-    count.push_back(seconds(t2, t3));
+    walk.push_back(seconds(t1, t2));
+    scan.push_back(seconds(t2, t3));
+    count.push_back(seconds(t3, t4));
     state.SetIterationTime(seconds(t0, t1));
   }
+  state.counters["search_us"] = median(step) * 1e6;
+  state.counters["walk_us"] = median(walk) * 1e6;
   state.counters["ratio_to_memchr"] = median(step) / median(scan);
-  state.counters["ratio_to_count"] = median(step) / median(count);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["walk_ratio_to_memchr"] = median(walk) / median(scan);
+  state.counters["probes_agreeing"] = static_cast<double>(*probes);
 }
 BENCHMARK(BM_DictionaryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -335,20 +370,26 @@ BENCHMARK(BM_StartUpToLevelScreen)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // --- Frame --------------------------------------------------------------------
 
+// Types up to `count` of the level's real answers; how many were accepted.
+int acceptAnswers(driver::Headless& h, int count) {
+  int accepted = 0;
+  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra(h.engine()))) {
+    if (accepted == count) break;
+    h.type("Entrada", w);
+    h.press("Ok");
+    if (h.visible("Certo")) ++accepted;
+    h.advance(1.1);
+  }
+  return accepted;
+}
+
 // The level screen after fourteen accepted words: the next-level panel over
 // the board, and the banner.
 void reachFourteenWords(driver::Headless& h) {
   const auto levels = entriesOf(kPortugueseLevels);
   const std::int32_t level = static_cast<std::int32_t>(levels.size());  // the last asks for fourteen
   startToLevelScreen(h, level);
-  int accepted = 0;
-  for (const std::u16string& w : answersOf(h, level::Niveis::PassaPalavra(h.engine()))) {
-    if (accepted == 14) break;
-    h.type("Entrada", w);
-    h.press("Ok");
-    if (h.visible("Certo")) ++accepted;
-    h.advance(1.1);
-  }
+  acceptAnswers(h, 14);
   h.advance(2.0);
 }
 
@@ -358,7 +399,9 @@ bool fourteenSlotsShown(driver::Headless& h) {
   return slots == 14;
 }
 
-void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look) {
+// change, when given, alters the screen before each frame, untimed.
+void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look,
+                   const std::function<void(long)>& change = {}) {
   auto staged = desktop::stageHouseAd("ad:banner");
   desktop::AdsOverlay overlay(&staged->ads);
   // The phone-sized window, or (argument 2) the same at twice the pixels, as on a dense display.
@@ -368,7 +411,9 @@ void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::
   const platform::Screen* screen = h.engine().screen();
   canvas.draw(&screen->layout, overlay.roots(h.engine()), look);  // art and text decoded once, as a window does
   std::vector<double> frames;
+  long n = 0;
   for (auto _ : state) {
+    if (change) change(n++);
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(canvas.draw(&screen->layout, overlay.roots(h.engine()), look));
     const auto t1 = Clock::now();
@@ -412,6 +457,39 @@ void BM_BoardFrame(benchmark::State& state) {
   measureFrames(state, h, look);
 }
 BENCHMARK(BM_BoardFrame)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The word book opened from the settings panel over a level whose main word
+// has nine letters, eight of its words found: the book's backdrop over the
+// settings panel's, over the board. The second argument 0 draws it unchanged
+// (a page turned, a button hovered: what lies under the backdrop stays); 1
+// with a new second on the countdown under it at every frame.
+void BM_WordBookFrame(benchmark::State& state) {
+  driver::Headless h(pack());
+  const auto levels = entriesOf(kPortugueseLevels);
+  auto nine = std::find_if(levels.begin(), levels.end(), [](const std::u16string& w) { return w.size() == 9; });
+  if (nine == levels.end()) {
+    state.SkipWithError("no level has a nine-letter main word");
+    return;
+  }
+  startToLevelScreen(h, static_cast<std::int32_t>(nine - levels.begin() + 1));
+  if (h.visible("ImageRegras")) h.press("ButtonRegrasOk");
+  const int accepted = acceptAnswers(h, 8);
+  level::Niveis::gameControl->DisableLoss();  // the countdown would end the level under the book
+  h.press("ButtonEngrenagem");
+  h.press("ButtonBook");
+  h.advance(1.0 / 60);
+  if (accepted != 8 || !h.visible("ButtonEnableEngrenagem") || !h.visible("BookPanel") || h.text("BookLine7").empty()) {
+    state.SkipWithError("the word book is not open over the settings panel with eight words");
+    return;
+  }
+  platform::Element* seconds = h.engine().find("attTempoSeg");
+  if (state.range(1) == 0) {
+    measureFrames(state, h, {});
+  } else {
+    measureFrames(state, h, {}, [&](long n) { seconds->text = platform::u16(std::to_string(n % 60)); });
+  }
+}
+BENCHMARK(BM_WordBookFrame)->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Saves --------------------------------------------------------------------
 

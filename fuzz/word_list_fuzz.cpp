@@ -1,5 +1,6 @@
 // Checks the dictionary step's search against the plain way of doing it:
-// decode the list, split it on '/', count the entries equal to the word.
+// decode the list, split it on '/', count the entries equal to the word; the
+// halving search on the lists that are in byte order.
 //
 // Input: the list's bytes, a 0 byte, then the word as raw UTF-16 code units
 // (lone surrogates and U+FFFD included). Without a 0 byte the word is the
@@ -31,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t got = play::countEntries(list, word);
   if (got != expected) {
     std::fprintf(stderr, "countEntries found %zu, the split list holds %zu\n", got, expected);
+    std::abort();
+  }
+  // The halving search where the list is in byte order, the walk elsewhere.
+  play::ListSearch search;
+  const std::size_t halved = search.count(list, word);
+  if (halved != expected) {
+    std::fprintf(stderr, "ListSearch found %zu, the split list holds %zu\n", halved, expected);
     std::abort();
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine.h"
+#include "state/counters.h"
 #include "state/language.h"
 
 // The identifiers are build settings (CMake cache variables). A compile that
@@ -234,7 +235,7 @@ void ShowReward::HandleUserEarnedReward() {
     if (cameraSound->sound) cameraSound->sound->pause();
     if (platform::Element* nota = engine().findWithTag("Nota")) nota->text = portuguese ? u"n/d" : u"n/a";
     if (skipGranted) skipGranted();
-    data.Ad_Interstitial = data.Ad_Interstitial - 1;
+    data.Ad_Interstitial = state::saturatingAdd(data.Ad_Interstitial, -1);  // a save can hold any count
     data.SaveDataAds();
   } else if (cod == u"cod2") {
     engine().requestScreen("luck");

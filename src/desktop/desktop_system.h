@@ -6,8 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/fakes.h"
 #include "platform/services.h"
+#include "platform/split_mix.h"
 
 namespace lumeno::desktop {
 

@@ -13,20 +13,9 @@
 
 #include "platform/ads.h"
 #include "platform/services.h"
+#include "platform/split_mix.h"
 
 namespace lumeno::platform {
-
-// A small deterministic generator, the same on every compiler and library.
-class SplitMix {
- public:
-  explicit SplitMix(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next();
-  // Uniform in [lo, hi); lo when the range is empty.
-  int range(int lo, int hi);
-
- private:
-  std::uint64_t state_;
-};
 
 class FakeSystem final : public System {
  public:

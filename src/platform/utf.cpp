@@ -61,13 +61,17 @@ std::optional<char32_t> decodeOne(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-std::optional<std::u16string> utf8ToUtf16(std::string_view text) {
+std::optional<std::u16string> utf8ToUtf16(std::string_view text, std::size_t* badAt) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
+    const std::size_t at = i;
     auto cp = decodeOne(text, i);
-    if (!cp) return std::nullopt;
+    if (!cp) {
+      if (badAt) *badAt = at;
+      return std::nullopt;
+    }
     appendCodePoint(out, *cp);
   }
   return out;

@@ -1,14 +1,16 @@
 // utf.h: conversions between the UTF-8 of files and the UTF-16 code units of game strings.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumeno::platform {
 
-// Strict decoding: nullopt on any malformed, overlong or surrogate-encoding sequence.
-std::optional<std::u16string> utf8ToUtf16(std::string_view text);
+// Strict decoding: nullopt on any malformed, overlong or surrogate-encoding
+// sequence, and the byte it starts at in badAt when given.
+std::optional<std::u16string> utf8ToUtf16(std::string_view text, std::size_t* badAt = nullptr);
 
 // Lenient decoding for text shown to people: malformed bytes become U+FFFD.
 std::u16string utf8ToUtf16Lossy(std::string_view text);

@@ -65,6 +65,7 @@ void WordCheck<Lang>::onStart() {
 
   if (auto list = resources().text(Lang::inappropriateList)) {
     words = splitWordList(*list);
+    std::sort(words.begin(), words.end());  // searched by halving at every press
   } else {
     // Judging goes on without it; nothing is inappropriate then.
     words.clear();
@@ -115,7 +116,7 @@ void WordCheck<Lang>::EventVerifyOk() {
 }
 
 template <class Lang>
-LevelWords WordCheck<Lang>::levelWords() const {
+LevelWords WordCheck<Lang>::levelWords() {
   const std::u16string& mainWord = Level::PassaPalavra(engine());
   return LevelWords{
       mainWord,
@@ -130,6 +131,7 @@ LevelWords WordCheck<Lang>::levelWords() const {
         if (isSurrogate(first)) return std::nullopt;
         return resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
       },
+      &dictionary_,
   };
 }
 

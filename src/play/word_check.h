@@ -19,6 +19,7 @@
 #include "platform/controller.h"
 #include "platform/element.h"
 #include "play/level_round.h"
+#include "play/word_list.h"
 #include "play/word_verdict.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"
@@ -64,7 +65,7 @@ class WordCheck : public platform::Controller {
   std::u16string Tr2 = kNot;
   platform::Element* CameraAudio = nullptr;
   platform::Element* Musica = nullptr;
-  std::vector<std::u16string> words;  // the inappropriate list
+  std::vector<std::u16string> words;  // the inappropriate list, sorted
   // The letter check's scratch; judgeWord works on its own copies, so these
   // only ever hold zeros between presses, as the end of a press leaves them.
   std::u16string Letras = std::u16string(15, u'\0');
@@ -82,7 +83,7 @@ class WordCheck : public platform::Controller {
   bool musicOn() const;
   void showWithSound(platform::Element& label);
   void hideLater(const char* sequence, platform::Element& label);
-  LevelWords levelWords() const;
+  LevelWords levelWords();
   void flag(platform::Element& label, const char* sequence, std::size_t times);
   void accept();
   void refuse();
@@ -95,6 +96,7 @@ class WordCheck : public platform::Controller {
   state::PlayerData* gameControlData = nullptr;
   Level* gameControlNiveis = nullptr;
   rewards::Quest* gameControlQuest = nullptr;
+  ListSearch dictionary_;  // the dictionary lists pressed against, and their order
 };
 
 extern template class WordCheck<state::Portuguese>;

@@ -1,6 +1,7 @@
 // word_list.cpp: splitting the word lists, and finding a word among a list's bytes.
 #include "play/word_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/utf.h"
@@ -84,20 +85,83 @@ std::size_t countBytes(std::string_view list, std::string_view needle) {
   return count;
 }
 
-}  // namespace
+// The end of the entry holding byte position at: its '/' or the list's end.
+std::size_t entryEnd(std::string_view list, std::size_t at) {
+  const void* slash = at < list.size() ? std::memchr(list.data() + at, '/', list.size() - at) : nullptr;
+  return slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - list.data()) : list.size();
+}
 
-std::size_t countEntries(std::string_view utf8List, std::u16string_view word) {
+// Entries whose bytes are exactly needle, in a list in byte order. Entry
+// starts are 0 and every byte after a '/'; size + 1 stands for "past the last".
+std::size_t countSortedBytes(std::string_view list, std::string_view needle) {
+  const std::size_t size = list.size();
+  std::size_t lo = 0, hi = size + 1;  // the first entry not below needle starts in [lo, hi]
+  while (lo < hi) {
+    std::size_t start = lo + (hi - lo) / 2;
+    while (start > lo && list[start - 1] != '/') --start;
+    const std::size_t end = entryEnd(list, start);
+    if (list.substr(start, end - start) < needle) lo = end + 1;
+    else hi = start;
+  }
+  std::size_t count = 0;
+  while (lo <= size) {
+    const std::size_t end = entryEnd(list, lo);
+    if (list.substr(lo, end - lo) != needle) break;
+    ++count;
+    lo = end + 1;
+  }
+  return count;
+}
+
+// Counts the entries equal to word with byteSearch over the list's bytes,
+// where the bytes decide; by decoding the list where only decoded text can tell.
+template <class ByteSearch>
+std::size_t countWith(std::string_view list, std::u16string_view word, ByteSearch byteSearch) {
   bool replacement = false;
   for (std::size_t i = 0; i < word.size(); ++i) {
     // Entries hold no '/', and decoding never makes a lone surrogate.
     if (isLoneSurrogate(word, i) || word[i] == u'/') return 0;
     if (word[i] == u'\uFFFD') replacement = true;
   }
-  // Any malformed byte also decodes to U+FFFD: only decoded text can tell.
-  if (replacement) return countDecoded(platform::utf8ToUtf16Lossy(utf8List), word);
+  // Any malformed byte also decodes to U+FFFD, wherever it sits in the order.
+  if (replacement) return countDecoded(platform::utf8ToUtf16Lossy(list), word);
   // Otherwise an equal entry is valid UTF-8, which spells a text one way only,
   // and '/' is never part of a longer sequence, so the bytes decide.
-  return countBytes(utf8List, platform::utf16ToUtf8(word));
+  return byteSearch(list, platform::utf16ToUtf8(word));
+}
+
+}  // namespace
+
+std::size_t countEntries(std::string_view utf8List, std::u16string_view word) {
+  return countWith(utf8List, word, countBytes);
+}
+
+bool inByteOrder(std::string_view utf8List) {
+  std::size_t start = 0, end = entryEnd(utf8List, 0);
+  while (end < utf8List.size()) {
+    const std::size_t next = end + 1, nextEnd = entryEnd(utf8List, next);
+    if (utf8List.substr(start, end - start) >= utf8List.substr(next, nextEnd - next)) return false;
+    start = next;
+    end = nextEnd;
+  }
+  return true;
+}
+
+std::size_t countSortedEntries(std::string_view utf8List, std::u16string_view word) {
+  return countWith(utf8List, word, countSortedBytes);
+}
+
+std::size_t ListSearch::count(std::string_view utf8List, std::u16string_view word) {
+  auto known = std::find_if(ordered_.begin(), ordered_.end(), [&](const auto& list) {
+    return list.first.data() == utf8List.data() && list.first.size() == utf8List.size();
+  });
+  if (known == ordered_.end()) known = ordered_.insert(ordered_.end(), {utf8List, inByteOrder(utf8List)});
+  return known->second ? countSortedEntries(utf8List, word) : countEntries(utf8List, word);
+}
+
+std::size_t countSorted(const std::vector<std::u16string>& sorted, std::u16string_view word) {
+  const auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), word, std::less<>{});
+  return static_cast<std::size_t>(last - first);
 }
 
 }  // namespace lumeno::play

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumeno::play {
@@ -15,8 +16,31 @@ std::vector<std::u16string> splitWordList(std::u16string_view text);
 
 // How many entries of a list equal word, the list given as the pack holds it
 // (UTF-8) and split exactly as splitWordList splits its decoded text, malformed
-// bytes decoding to U+FFFD. Reads the bytes in place: nothing is allocated per
-// entry, so the cost of a press is one pass over the list.
+// bytes decoding to U+FFFD. Walks the bytes in place: nothing is allocated per
+// entry, and any list can be given, in any order.
 std::size_t countEntries(std::string_view utf8List, std::u16string_view word);
+
+// True when every entry's bytes sort strictly after the entry before it
+// (UTF-8 in byte order is in code-point order): a sorted list without repeats,
+// which the pack tool requires of every dictionary list.
+bool inByteOrder(std::string_view utf8List);
+
+// countEntries for a list whose entries are in byte order (repeats allowed):
+// a binary search for the first entry not below the word, then the run of
+// equal ones. On a list out of order the answer means nothing.
+std::size_t countSortedEntries(std::string_view utf8List, std::u16string_view word);
+
+// countEntries that looks at each list's order once and then searches the
+// lists in order by halving. The lists must outlive it (the pack's do).
+class ListSearch {
+ public:
+  std::size_t count(std::string_view utf8List, std::u16string_view word);
+
+ private:
+  std::vector<std::pair<std::string_view, bool>> ordered_;  // a list, and whether it is in byte order
+};
+
+// How many entries of a sorted list (std::sort's order) equal word.
+std::size_t countSorted(const std::vector<std::u16string>& sorted, std::u16string_view word);
 
 }  // namespace lumeno::play

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "play/letter_check.h"
-#include "play/word_list.h"
 
 namespace lumeno::play {
 
@@ -21,7 +20,7 @@ Judgement verdict(Verdict v, std::size_t times = 0) { return Judgement{v, times,
 
 Judgement judgeWord(std::u16string_view word, const LevelWords& level) {
   // Every equal entry counts, so a word listed twice shows its label twice.
-  if (std::size_t times = timesIn(level.inappropriate, word)) return verdict(Verdict::Inappropriate, times);
+  if (std::size_t times = countSorted(level.inappropriate, word)) return verdict(Verdict::Inappropriate, times);
   // Empty slots of the found list never match: only a word can be found.
   if (std::size_t times = word.empty() ? 0 : timesIn(level.found, word) + timesIn(level.foundBeyond, word))
     return verdict(Verdict::AlreadyFound, times);
@@ -46,7 +45,7 @@ Judgement judgeWord(std::u16string_view word, const LevelWords& level) {
     j.verdict = Verdict::Letters;
   } else if (mainWord || word == level.mainWord) {
     j.verdict = Verdict::MainWord;
-  } else if (std::size_t times = countEntries(*list, word)) {
+  } else if (std::size_t times = level.search ? level.search->count(*list, word) : countEntries(*list, word)) {
     j.verdict = Verdict::Accepted;
     j.times = times;
   } else {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "play/word_list.h"
+
 namespace lumeno::play {
 
 // What a press makes of the typed word, in the order the check reaches them.
@@ -32,9 +34,9 @@ using DictionaryLookup = std::function<std::optional<std::string_view>(char16_t 
 
 // What the verdict reads of the level.
 struct LevelWords {
-  std::u16string_view mainWord;  // as the level controller published it
-  std::u16string mainWordLower;  // the same in lower case, for the main-word test
-  const std::vector<std::u16string>& inappropriate;
+  std::u16string_view mainWord;                      // as the level controller published it
+  std::u16string mainWordLower;                      // the same in lower case, for the main-word test
+  const std::vector<std::u16string>& inappropriate;  // sorted (std::sort's order)
   // The words accepted in this level, lower case, one entry per acceptance;
   // empty entries never match.
   std::span<const std::u16string> found;
@@ -43,6 +45,9 @@ struct LevelWords {
   // until then the main word is refused without a dictionary list.
   bool dictionaryOpen = false;
   DictionaryLookup dictionary;
+  // Counts a list's entries, searching lists in byte order by halving; the
+  // plain walk over the list when there is none.
+  ListSearch* search = nullptr;
 };
 
 struct Judgement {

@@ -40,9 +40,7 @@ class Digest {
   std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-void digestTree(Digest& d, const Element& e) {
-  d.add(e.active());
-  if (!e.active()) return;
+void digestOwn(Digest& d, const Element& e) {
   d.add(static_cast<int>(e.kind()));
   d.add(e.rect);  // four floats, no padding
   d.add(e.text);
@@ -55,6 +53,12 @@ void digestTree(Digest& d, const Element& e) {
   d.add(e.fillAmount);
   d.add(e.rotation);
   d.add(e.children().size());
+}
+
+void digestTree(Digest& d, const Element& e) {
+  d.add(e.active());
+  if (!e.active()) return;
+  digestOwn(d, e);
   for (const auto& child : e.children()) digestTree(d, *child);
 }
 
@@ -92,6 +96,19 @@ std::uint64_t drawFingerprint(const platform::Layout* layout, const view::Roots&
     d.add(state.hoveredTile);
     d.add(state.pressedTile);
   }
+  return d.value();
+}
+
+std::uint64_t elementFingerprint(const Element& e, const DrawState& state) {
+  Digest d;
+  d.add(&e);
+  // The structure counts too: feedback goes over an element's children.
+  d.add(e.parent());
+  digestOwn(d, e);
+  d.add(state.hovered == &e);
+  d.add(state.pressed == &e);
+  d.add(state.focused == &e);
+  d.add(state.selected == &e);
   return d.value();
 }
 

@@ -47,10 +47,38 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_FRect& b) {
   return out;
 }
 
+constexpr std::size_t kNoBackdrop = static_cast<std::size_t>(-1);
+
+// Folds one more value into a digest.
+std::uint64_t mixed(std::uint64_t digest, std::uint64_t value) { return (digest ^ value) * 0x100000001b3ull; }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Shown elements in drawing order: a hidden one hides its subtree.
+void collectShown(const Element& e, std::vector<const Element*>& out) {
+  if (!e.active()) return;
+  out.push_back(&e);
+  for (const auto& child : e.children()) collectShown(*child, out);
+}
+
+// The whole output pixels a rectangle touches.
+SDL_Rect outward(const SDL_FRect& r) {
+  const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+  return {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left, static_cast<int>(std::ceil(r.y + r.h)) - top};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const platform::ResourcePack& pack, LogFn log)
-    : renderer_(renderer), pack_(pack), log_(std::move(log)) {}
+    : renderer_(renderer), pack_(pack), log_(std::move(log)) {
+  SDL_RendererInfo info{};
+  softwareTargets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                     (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  cacheUnder_ = softwareTargets_;
+}
 
 void SceneRenderer::draw(const platform::Engine& engine, const DrawState& state) {
   const platform::Screen* screen = engine.screen();
@@ -85,15 +113,200 @@ void SceneRenderer::draw(const platform::Layout* layout, const view::Roots& root
   for (const Element* root : roots)
     if (root) findOccluder(*root);
   skipping_ = occluder_ != nullptr;
-  if (!skipping_) {
+  planDraw(roots, state);
+  underPrint_ = mixed(underPrint_, packed(layout->background));
+  beginUnder();
+  if (!skipping_ && !reused_) {
     Color bg = layout->background;
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderFillRectF(renderer_, &canvas);
   }
+  drawing_ = 0;
   for (const Element* root : roots)
     if (root) drawElement(*root, state);
+  if (intoUnder_) endUnder();
   if (state.tiles && state.tiles->shown()) drawTiles(*state.tiles, state);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The drawing order, what in it an opaque element drawn later hides, and the
+// last backdrop over the whole canvas (a translucent fill, an open panel's).
+void SceneRenderer::planDraw(const Roots& roots, const DrawState& state) {
+  order_.clear();
+  for (const Element* root : roots)
+    if (root) collectShown(*root, order_);
+  covered_.assign(order_.size(), false);
+  backdrop_ = kNoBackdrop;
+  bool pastOccluder = occluder_ == nullptr;
+  for (std::size_t j = 0; j < order_.size(); ++j) {
+    const Element& e = *order_[j];
+    if (&e == occluder_) pastOccluder = true;
+    const SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+    const PixelBox b = snapped(r);
+    if (e.background.a > 0 && e.background.a < 255 && pastOccluder && b.left <= canvasClip_.x &&
+        b.top <= canvasClip_.y && b.right >= canvasClip_.x + canvasClip_.w && b.bottom >= canvasClip_.y + canvasClip_.h)
+      backdrop_ = j;
+    if (e.background.a != 255 || b.width() <= 0 || b.height() <= 0) continue;
+    // An opaque fill is whole but for its rounded corners: two bands crossing.
+    const int rad = std::clamp(static_cast<int>(std::ceil(e.cornerRadius * viewport_.scale)), 0,
+                               std::min(b.width(), b.height()) / 2);
+    const SDL_Rect bands[2] = {{b.left + rad, b.top, b.width() - 2 * rad, b.height()},
+                               {b.left, b.top + rad, b.width(), b.height() - 2 * rad}};
+    for (std::size_t i = 0; i < j; ++i)
+      if (!covered_[i]) covered_[i] = ownDrawingCovered(i, bands[0], state) || ownDrawingCovered(i, bands[1], state);
+  }
+  if (!cacheUnder_ || backdrop_ == kNoBackdrop) {
+    backdrop_ = kNoBackdrop;
+    return;
+  }
+  // What the picture under the backdrop depends on: those elements, which of
+  // them later ones hide, and the output.
+  prints_.resize(backdrop_ + 1);
+  std::uint64_t print = 0xcbf29ce484222325ull;
+  for (std::size_t i = 0; i <= backdrop_; ++i) {
+    prints_[i] = mixed(elementFingerprint(*order_[i], state), covered_[i]);
+    print = mixed(print, prints_[i]);
+  }
+  std::uint64_t frame = mixed(static_cast<std::uint64_t>(outputW_) << 32 | static_cast<std::uint32_t>(outputH_),
+                              reinterpret_cast<std::uintptr_t>(occluder_));
+  frame = mixed(frame, static_cast<std::uint64_t>(state.focusRing) << 2 |
+                           static_cast<std::uint64_t>(state.caretOn) << 1 | static_cast<std::uint64_t>(state.text));
+  framePrint_ = frame;
+  underPrint_ = mixed(print, frame);
+}
+
+// The output pixels element index can touch: its rectangle, its text's
+// extent, and a focus ring around it.
+SDL_Rect SceneRenderer::drawnBounds(std::size_t index, const DrawState& state) {
+  const Element& e = *order_[index];
+  if (e.rotation != 0 && !e.image.empty()) return canvasClip_;  // turned art reaches past its rectangle
+  const SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+  SDL_Rect box = outward(r);
+  const bool captioned = e.kind() == ElementKind::Label || e.kind() == ElementKind::Button;
+  if (captioned && state.text && !e.text.empty() && e.color.a != 0) {
+    const int wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
+    const TextTexture* t =
+        text(platform::u8(e.text), pixelsFor(e.fontSize), e.color, wrap, e.align, e.kind() == ElementKind::Button);
+    if (t && t->texture) {
+      const SDL_Rect lines = outward(textBox(r, e.align, t->width, t->height));
+      SDL_UnionRect(&box, &lines, &box);
+    }
+  }
+  const int ring = std::max(2, static_cast<int>(std::lround(3 * viewport_.scale))) + 1;
+  return {box.x - ring, box.y - ring, box.w + 2 * ring, box.h + 2 * ring};
+}
+
+// Whether everything element index draws itself, art and text included, lies in cover.
+bool SceneRenderer::ownDrawingCovered(std::size_t index, const SDL_Rect& cover, const DrawState& state) {
+  const Element& e = *order_[index];
+  if (e.rotation != 0 && !e.image.empty()) return false;  // turned art reaches past its rectangle
+  const SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
+  if (!contains(cover, outward(r))) return false;
+  const bool captioned = e.kind() == ElementKind::Label || e.kind() == ElementKind::Button;
+  if (!captioned || !state.text || e.text.empty() || e.color.a == 0) return true;
+  // A word wider than its label, or more lines than fit, reaches outside it.
+  const int px = pixelsFor(e.fontSize);
+  const int wrap = r.w >= 1 ? static_cast<int>(std::floor(r.w)) : 0;
+  const TextTexture* t = text(platform::u8(e.text), px, e.color, wrap, e.align, e.kind() == ElementKind::Button);
+  if (!t || !t->texture) return true;
+  return contains(cover, outward(textBox(r, e.align, t->width, t->height)));
+}
+
+// Starts the draw of what lies under the backdrop into its own picture, or
+// copies the picture kept from an earlier draw when nothing under it changed,
+// or draws again only where something under it changed.
+void SceneRenderer::beginUnder() {
+  reused_ = false;
+  intoUnder_ = false;
+  under_mode_ = Under::None;
+  activeClip_ = canvasClip_;
+  if (backdrop_ == kNoBackdrop) {
+    underValid_ = false;
+    return;
+  }
+  if (underValid_ && underPrint_ == keptPrint_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, under_.get(), nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer_, &canvasClip_);
+    reused_ = true;
+    under_mode_ = Under::Kept;
+    return;
+  }
+  // The same elements, some of them changed: only where they were and are
+  // now is drawn again, while that stays a small part of the canvas.
+  const std::vector<const Element*> under(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(backdrop_) + 1);
+  if (underValid_ && framePrint_ == keptFrame_ && under == keptOrder_) {
+    SDL_Rect damage{};
+    bool any = false;
+    for (std::size_t i = 0; i <= backdrop_; ++i) {
+      if (prints_[i] == keptPrints_[i]) continue;
+      const SDL_Rect now = drawnBounds(i, {});
+      SDL_Rect both{};
+      SDL_UnionRect(&keptBounds_[i], &now, &both);
+      if (any) SDL_UnionRect(&damage, &both, &damage);
+      else damage = both;
+      any = true;
+      keptBounds_[i] = now;
+      keptPrints_[i] = prints_[i];
+    }
+    SDL_Rect clip{};
+    const long area = static_cast<long>(canvasClip_.w) * canvasClip_.h;
+    if (any && SDL_IntersectRect(&damage, &canvasClip_, &clip) && static_cast<long>(clip.w) * clip.h * 4 <= area &&
+        SDL_SetRenderTarget(renderer_, under_.get()) == 0) {
+      activeClip_ = clip;
+      SDL_RenderSetClipRect(renderer_, &activeClip_);
+      intoUnder_ = true;
+      keptPrint_ = underPrint_;
+      lastPrint_ = underPrint_;
+      under_mode_ = Under::Repaired;
+      return;
+    }
+  }
+  // After a picture was dropped for a change too large to repair, a new one
+  // is made only once what is under the backdrop has held for a draw: what
+  // changes all over at every frame would otherwise pay for pictures never used.
+  const bool held = underPrint_ == lastPrint_;
+  lastPrint_ = underPrint_;
+  if (underValid_) dropped_ = true;
+  underValid_ = false;
+  if (dropped_ && !held) {
+    backdrop_ = kNoBackdrop;
+    return;
+  }
+  dropped_ = false;
+  int w = 0, h = 0;
+  if (under_) SDL_QueryTexture(under_.get(), nullptr, nullptr, &w, &h);
+  if (!under_ || w != outputW_ || h != outputH_) {
+    under_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
+    if (under_) SDL_SetTextureBlendMode(under_.get(), SDL_BLENDMODE_NONE);
+  }
+  if (!under_ || SDL_SetRenderTarget(renderer_, under_.get()) != 0) {
+    backdrop_ = kNoBackdrop;  // drawn straight to the output
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &canvasClip_);
+  intoUnder_ = true;
+  under_mode_ = Under::Drawn;
+  keptPrint_ = underPrint_;
+  keptFrame_ = framePrint_;
+  keptOrder_ = under;
+  keptPrints_ = prints_;
+  keptBounds_.resize(under.size());
+  for (std::size_t i = 0; i < under.size(); ++i) keptBounds_[i] = drawnBounds(i, {});
+}
+
+// The backdrop's own fill is in: back to the output, with the picture under it.
+void SceneRenderer::endUnder() {
+  intoUnder_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  activeClip_ = canvasClip_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, under_.get(), nullptr, nullptr);
+  SDL_RenderSetClipRect(renderer_, &canvasClip_);
+  underValid_ = !provisional_;  // art stretched for another size is drawn again
 }
 
 void SceneRenderer::findOccluder(const Element& e) {
@@ -134,12 +347,17 @@ void SceneRenderer::drawOwn(const Element& e, const SDL_FRect& r, float radius, 
 
 void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
   if (!e.active()) return;
+  const std::size_t index = drawing_++;
   if (&e == occluder_) skipping_ = false;
   SDL_FRect r = toSdl(viewport_.toOutput(e.rect));
   float radius = e.cornerRadius * viewport_.scale;
-  if (!skipping_) drawOwn(e, r, radius, state);
+  const bool kept = reused_ && index <= backdrop_;  // in the picture copied from the last draw
+  if (!skipping_ && !kept && !covered_[index]) drawOwn(e, r, radius, state);
+  if (intoUnder_ && index == backdrop_) endUnder();
   for (const auto& child : e.children()) drawElement(*child, state);
   if (skipping_) return;
+  // Feedback drawn before the backdrop is in that picture too.
+  if (reused_ && drawing_ <= backdrop_) return;
 
   // Feedback goes over the children, so a caption label darkens with its button.
   if (e.kind() == ElementKind::Button) {
@@ -258,7 +476,8 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
   float x = tw > inner.w ? inner.x + inner.w - tw : alignedX(e.align, inner.x, inner.w, tw);
   x = std::round(x);
 
-  SDL_Rect clip = intersect(canvasClip_, r);
+  SDL_Rect clip = intersect(activeClip_, r);
+  if (clip.w <= 0 || clip.h <= 0) return;  // nothing of it in view (an empty clip would clip nothing)
   SDL_RenderSetClipRect(renderer_, &clip);
   SDL_FRect dst{x, std::round(r.y + (r.h - th) / 2), tw, th};
   // A selected word is marked as text fields mark it, and shows no caret.
@@ -278,7 +497,7 @@ void SceneRenderer::drawInput(const Element& e, const SDL_FRect& r, const DrawSt
     SDL_SetRenderDrawColor(renderer_, e.color.r, e.color.g, e.color.b, e.color.a);
     SDL_RenderFillRectF(renderer_, &caret);
   }
-  SDL_RenderSetClipRect(renderer_, &canvasClip_);
+  SDL_RenderSetClipRect(renderer_, &activeClip_);
 }
 
 void SceneRenderer::logOnce(const std::string& key, const std::string& line) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "view/letter_tiles.h"
 #include "sdl/lru_cache.h"
@@ -56,6 +57,9 @@ struct TextPlacement {
 // layout and the draw state. Equal digests draw the same picture, so the
 // window can skip drawing an idle screen.
 std::uint64_t drawFingerprint(const platform::Layout* layout, const view::Roots& roots, const DrawState& state);
+// The same for one shown element alone: what it draws itself and its
+// feedback, and its place in the tree, without its children.
+std::uint64_t elementFingerprint(const platform::Element& e, const DrawState& state);
 
 class SceneRenderer {
  public:
@@ -78,6 +82,19 @@ class SceneRenderer {
   // Where the canvas went in the last draw.
   const view::Viewport& viewport() const { return viewport_; }
   std::size_t cachedTexts() const { return texts_.size(); }
+  // Whether what lies under the last full-canvas translucent backdrop is kept
+  // in a picture of its own and copied while it does not change. On by
+  // default for the software renderer, where blending a backdrop is the
+  // slowest part of a frame; off otherwise (a target texture can be lost).
+  void cacheUnderBackdrops(bool on) { cacheUnder_ = on && softwareTargets_; }
+  // What the last draw did with the picture under the backdrop.
+  enum class Under {
+    None,      // nothing kept: no backdrop, another renderer, or what is under it just changed
+    Drawn,     // drawn whole into the picture, then copied
+    Repaired,  // copied, after drawing again only where elements under the backdrop changed
+    Kept,      // copied as the last draw left it
+  };
+  Under underBackdrop() const { return under_mode_; }
 
   // How a label's or a button's text is laid out with the last draw's viewport.
   TextPlacement placeText(const platform::Element& e);
@@ -109,6 +126,11 @@ class SceneRenderer {
   };
 
   void findOccluder(const platform::Element& e);
+  void planDraw(const Roots& roots, const DrawState& state);
+  bool ownDrawingCovered(std::size_t index, const SDL_Rect& cover, const DrawState& state);
+  void beginUnder();
+  void endUnder();
+  SDL_Rect drawnBounds(std::size_t index, const DrawState& state);
   void drawElement(const platform::Element& e, const DrawState& state);
   void drawOwn(const platform::Element& e, const SDL_FRect& r, float radius, const DrawState& state);
   void drawImage(const platform::Element& e, const SDL_FRect& r, bool useFill);
@@ -139,6 +161,32 @@ class SceneRenderer {
   SDL_Rect canvasClip_{};
   const platform::Element* occluder_ = nullptr;  // the last opaque element over the canvas
   bool skipping_ = false;                        // drawing has not reached it yet
+  // The shown elements in drawing order, and whether an opaque element drawn
+  // later hides everything each draws itself.
+  std::vector<const platform::Element*> order_;
+  std::vector<bool> covered_;
+  std::size_t drawing_ = 0;  // the index in order_ of the element being drawn
+  // What lies under the last backdrop, up to and with the backdrop's own fill.
+  bool softwareTargets_ = false;
+  bool cacheUnder_ = false;
+  std::size_t backdrop_ = 0;  // its index in order_; 0 with no backdrop worth caching
+  bool intoUnder_ = false;    // this draw goes into under_ until the backdrop
+  bool reused_ = false;
+  SdlPtr<SDL_Texture> under_;
+  std::uint64_t underPrint_ = 0;  // what this draw would put under the backdrop
+  std::uint64_t keptPrint_ = 0;   // what the kept picture holds
+  std::uint64_t lastPrint_ = 0;   // what the draw before this one had under it
+  bool underValid_ = false;
+  bool dropped_ = false;  // the last picture went for a change too large to repair
+  Under under_mode_ = Under::None;
+  std::uint64_t framePrint_ = 0;  // the output, the occluder and the draw state's switches
+  // Each element under the backdrop: what it draws and where, this draw and in the kept picture.
+  std::vector<std::uint64_t> prints_;
+  std::vector<const platform::Element*> keptOrder_;
+  std::vector<std::uint64_t> keptPrints_;
+  std::vector<SDL_Rect> keptBounds_;
+  std::uint64_t keptFrame_ = 0;
+  SDL_Rect activeClip_{};  // the clip drawing restores: the canvas, or the part repaired
   // Bounds in entries and bytes of pixels: a countdown makes a new text every
   // second, and resizing the window makes new rasters of SVG art.
   LruCache<std::pair<bool, int>, SdlPtr<TTF_Font>> fonts_{24};

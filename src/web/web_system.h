@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/fakes.h"
 #include "platform/services.h"
+#include "platform/split_mix.h"
 
 namespace lumeno::web {
 

@@ -1,6 +1,9 @@
 // ad_placements_test.cpp: the banner, the interstitial and the rewarded advertisement on the real screens.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "level/level_game.h"
@@ -205,6 +208,21 @@ TEST(Rewarded, SkipRewardOpensTheNextLevelPanelWithoutAGradeAndLowersThePacingCo
     EXPECT_EQ(music.state, platform::SoundState::Playing);  // paused, then played again
     EXPECT_EQ(music.playCount, plays + 1);
   }
+}
+
+// The pacing count comes from the ads save, which can hold anything.
+TEST(Rewarded, SkipRewardHoldsThePacingCountAtItsLowestInsteadOfOverflowing) {
+  LevelGame g;
+  g.ads().answerLoads(AdKind::Rewarded, kLoaded);
+  g.enter(kPortuguese, true, [](PlayerData& d) { d.Ad_Interstitial = std::numeric_limits<std::int32_t>::min(); });
+  const int adSaves = g.saves(state::kFileAds);
+  watch(g, "cod1");
+  g.ads().earnReward();
+  g.h.advance(1.0 / 60);
+  EXPECT_TRUE(g.h.visible("ImgNextLevel"));
+  EXPECT_EQ(g.data().Ad_Interstitial, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(g.saves(state::kFileAds), adSaves + 1);
+  EXPECT_EQ(g.savedAds(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(Rewarded, SkipRewardWithoutAGradeElementDoesEverythingElse) {

@@ -4,6 +4,7 @@
 #include "sdl/scene_renderer.h"
 
 #include <SDL_image.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "desktop/desktop_fixture.h"
@@ -197,6 +198,88 @@ TEST_F(SceneRender, AnOpaquePanelOverTheWholeCanvasHidesOnlyWhatIsUnderIt) {
   EXPECT_EQ(pixel(s, 1, 1), kRed);
   EXPECT_EQ(pixel(s, 538, 958), kBackground);
   EXPECT_EQ(pixel(s, 270, 480), kGrey);
+}
+
+TEST_F(SceneRender, WhatAnOpaquePanelHidesIsLeftOutButTextReachingPastItIsNot) {
+  constexpr Rgb kGrey{0x40, 0x40, 0x40};
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Under", "kind": "panel", "rect": [180, 380, 50, 50], "background": "#FF0000"},
+    {"name": "Tall", "kind": "label", "rect": [200, 400, 140, 50], "text": "uma duas três quatro cinco seis", "fontSize": 40},
+    {"name": "Card", "kind": "panel", "rect": [150, 350, 240, 150], "background": "#404040", "radius": 12})")}});
+  SDL_Surface* s = render(pack, "S");
+  EXPECT_EQ(countColour(s, 150, 350, 240, 150, kRed), 0);
+  EXPECT_EQ(pixel(s, 200, 420), kGrey);
+  // Its lines stand taller than the label and than the card: they show above and below it.
+  EXPECT_GT(notBackground(s, 150, 250, 240, 100), 0);
+  EXPECT_GT(notBackground(s, 150, 500, 240, 100), 0);
+}
+
+// The picture under an open panel's backdrop is kept while nothing under it
+// changes, and looks exactly as if it were drawn every time.
+TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Board", "kind": "panel", "rect": [20, 20, 500, 300], "background": "#2E7D32", "radius": 20},
+    {"name": "Clock", "kind": "label", "rect": [200, 800, 140, 50], "text": "59", "fontSize": 40},
+    {"name": "Play", "kind": "button", "rect": [100, 700, 340, 80], "text": "Jogar", "fontSize": 30, "background": "#3949AB"},
+    {"name": "Veil", "kind": "image", "rect": [0, 0, 540, 960], "background": "#000000CC", "children": [
+      {"name": "Card", "rect": [40, 300, 460, 300], "background": "#FFFFFF", "radius": 24},
+      {"name": "Line", "kind": "label", "rect": [60, 320, 420, 60], "text": "casa", "fontSize": 30, "color": "#263238"}]})")}});
+  render(pack, "S");
+  EXPECT_EQ(canvas_->scene().underBackdrop(), SceneRenderer::Under::Drawn);
+  Offscreen plain(pack_, 540, 960);
+  plain.scene().cacheUnderBackdrops(false);
+  auto same = [&](const DrawState& state) {
+    SDL_Surface* kept = canvas_->draw(game_->engine(), state);
+    SDL_Surface* drawn = plain.draw(game_->engine(), state);
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 540; ++x)
+        if (!(pixel(kept, x, y) == pixel(drawn, x, y))) return ::testing::AssertionFailure() << x << "," << y;
+    return ::testing::AssertionSuccess();
+  };
+  platform::Element& play = game_->element("Play");
+  using Under = SceneRenderer::Under;
+  // Three draws after each change. A change to elements under the backdrop
+  // is drawn again where they are, when that is a small part of the canvas;
+  // after a larger one, a new picture is kept once it has held for a draw.
+  const std::vector<Under> repaired = {Under::Repaired, Under::Kept, Under::Kept};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    DrawState state;
+    std::vector<Under> under;
+  } steps[] = {
+      {"the next draws", [] {}, {}, {3, Under::Kept}},
+      {"a new second under the backdrop", [&] { game_->element("Clock").text = u"58"; }, {}, repaired},
+      // Lines taller than the label: where the text reaches is drawn again, then where it reached.
+      {"a longer one", [&] { game_->element("Clock").text = u"1 minuto e 58 segundos"; }, {}, repaired},
+      {"a short one again", [&] { game_->element("Clock").text = u"57"; }, {}, repaired},
+      {"a new line over the backdrop", [&] { game_->element("Line").text = u"caso"; }, {}, {3, Under::Kept}},
+      {"a button under it hovered", [] {}, {.hovered = &play}, repaired},
+      {"and focused, ringed (the ring's switch counts for the whole picture)",
+       [] {},
+       {.focused = &play, .focusRing = true},
+       {Under::None, Under::Drawn, Under::Kept}},
+      {"the focus moved on", [] {}, {.focusRing = true}, repaired},
+      {"the board under it gone",
+       [&] { game_->element("Board").setActive(false); },
+       {.focused = &play, .focusRing = true},
+       {Under::None, Under::Drawn, Under::Kept}},
+      {"the card gone, the button under it seen",
+       [&] { game_->element("Card").setActive(false); },
+       {},
+       {Under::None, Under::Drawn, Under::Kept}},
+      {"the veil gone", [&] { game_->element("Veil").setActive(false); }, {}, {3, Under::None}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    std::vector<Under> under;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(same(step.state)) << "draw " << i;
+      under.push_back(canvas_->scene().underBackdrop());
+    }
+    EXPECT_EQ(under, step.under);
+  }
 }
 
 TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {

@@ -42,7 +42,8 @@ const TimerRow kTimerRows[] = {
 };
 
 TEST(LevelTimer, StartingLabelsMinuteChangesAndTheLossFrame) {
-  for (int fps : {60, 30}) {
+  // At 4 fps the count lands on exactly 0, which wraps there and then.
+  for (int fps : {60, 30, 4}) {
     for (const TimerRow& row : kTimerRows) {
       SCOPED_TRACE(std::to_string(row.bonus) + " bonus seconds at " + std::to_string(fps) + " fps");
       LevelGame g;

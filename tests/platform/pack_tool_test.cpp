@@ -1,6 +1,7 @@
 // lumeno-pack, run as a program: the build's lighter files take the place of
 // the committed ones that pack under the same name, and a lighter file that
-// replaces nothing (a misspelt name) fails the build instead of adding itself.
+// replaces nothing (a misspelt name) fails the build instead of adding itself;
+// so does a dictionary list out of byte order or with an entry twice.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -77,6 +78,33 @@ TEST_F(PackTool, ALighterFileThatReplacesNothingFailsAndWritesNoPack) {
   std::ifstream err(dir_ / "err.txt");
   std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(message.find("music/levle.ogg replaces no resource"), std::string::npos) << message;
+}
+
+TEST_F(PackTool, ADictionaryListOutOfOrderOrWithRepeatsFailsAndWritesNoPack) {
+  struct Case {
+    const char* list;
+    int status;
+  } cases[] = {
+      {"casa/caso/c\xC3\xA9u", 0},  // é after every unaccented letter, as its bytes sort
+      {"caso/casa", 1},
+      {"casa/casa", 1},
+      {"c\xC3\xA9u/casa", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    fs::remove_all(dir_);
+    put("resources/ArquivoTxt/Portuguese/Letras/c.txt", c.list);
+    put("resources/ArquivoTxt/English/Letters/c.txt", "cab/cat");
+    put("resources/ArquivoTxt/Portuguese/Inaq/Inadequado.txt", "zz/aa");  // not a dictionary: any order
+    fs::create_directories(dir_ / "lighter");
+    EXPECT_EQ(pack("lighter"), c.status);
+    EXPECT_EQ(fs::exists(dir_ / "out.pack"), c.status == 0);
+    std::ifstream err(dir_ / "err.txt");
+    std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(message.find("ArquivoTxt/Portuguese/Letras/c.txt: a dictionary list must be sorted") != std::string::npos,
+              c.status != 0)
+        << message;
+  }
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ TEST(RankedAnswers, MissedAreTheMostCommonNotFoundInRankOrder) {
   EXPECT_EQ(missedAnswers(ranked, {u"b", u"e"}, 4), (std::vector<std::u16string>{u"a", u"c", u"d", u"f"}));
   EXPECT_EQ(missedAnswers(ranked, {}, 2), (std::vector<std::u16string>{u"a", u"b"}));
   EXPECT_TRUE(missedAnswers({u"a"}, {u"a"}, 6).empty());
+  // A word ranked twice is offered once, and its second place goes to the next word.
+  EXPECT_EQ(missedAnswers(ranked, {}, 4), (std::vector<std::u16string>{u"a", u"b", u"c", u"d"}));
+  EXPECT_EQ(missedAnswers({u"x", u"x", u"x"}, {}, 6), (std::vector<std::u16string>{u"x"}));
 }
 
 TEST(FoundCounter, CountsAcceptedWordsUpToTheNumberAsked) {

@@ -2,6 +2,7 @@
 // when a word qualifies for two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,34 +79,39 @@ TEST(WordVerdict, JudgesInTheGameOrder) {
       {"a trailing space takes a used position", u"asa ", Verdict::NotAWord, 0, true, true},
       {"a space inside takes a used position", u"sac a", Verdict::Accepted, 1, true, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::u16string> inappropriate = kInappropriate;
-    inappropriate.insert(inappropriate.end(), c.inappropriate.begin(), c.inappropriate.end());
-    std::vector<char16_t> asked;
-    LevelWords level{
-        u"casa",
-        u"casa",
-        inappropriate,
-        c.found,
-        c.beyond,
-        c.dictionaryOpen,
-        [&](char16_t first) -> std::optional<std::string_view> {
-          asked.push_back(first);
-          auto it = kLists.find(first);
-          if (it == kLists.end()) return std::nullopt;
-          return std::string_view(it->second);
-        },
-    };
-    const Judgement j = play::judgeWord(c.word, level);
-    EXPECT_STREQ(nameOf(j.verdict), nameOf(c.verdict));
-    EXPECT_EQ(j.times, c.times);
-    EXPECT_EQ(j.opensDictionary, c.opens);
-    EXPECT_EQ(j.dictionaryRead, c.read);
-    // A list is looked up only for a word that goes as far as the dictionary.
-    const bool looksUp = c.opens || (c.dictionaryOpen && c.word == u"casa");
-    EXPECT_EQ(asked, looksUp ? std::vector<char16_t>{c.word.front()} : std::vector<char16_t>{});
-  }
+  // Each case with the plain walk over the list and with the search by halving.
+  for (const bool halving : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (halving ? ", by halving" : ""));
+      play::ListSearch search;
+      std::vector<std::u16string> inappropriate = kInappropriate;
+      inappropriate.insert(inappropriate.end(), c.inappropriate.begin(), c.inappropriate.end());
+      std::sort(inappropriate.begin(), inappropriate.end());  // as the word check keeps it
+      std::vector<char16_t> asked;
+      LevelWords level{
+          u"casa",
+          u"casa",
+          inappropriate,
+          c.found,
+          c.beyond,
+          c.dictionaryOpen,
+          [&](char16_t first) -> std::optional<std::string_view> {
+            asked.push_back(first);
+            auto it = kLists.find(first);
+            if (it == kLists.end()) return std::nullopt;
+            return std::string_view(it->second);
+          },
+          halving ? &search : nullptr,
+      };
+      const Judgement j = play::judgeWord(c.word, level);
+      EXPECT_STREQ(nameOf(j.verdict), nameOf(c.verdict));
+      EXPECT_EQ(j.times, c.times);
+      EXPECT_EQ(j.opensDictionary, c.opens);
+      EXPECT_EQ(j.dictionaryRead, c.read);
+      // A list is looked up only for a word that goes as far as the dictionary.
+      const bool looksUp = c.opens || (c.dictionaryOpen && c.word == u"casa");
+      EXPECT_EQ(asked, looksUp ? std::vector<char16_t>{c.word.front()} : std::vector<char16_t>{});
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // A file under REPLACEMENTS_DIR takes the place of the resource that packs
 // under the same name: the build's lighter forms (fonts cut down to the
 // characters the game shows, Ogg music) replace the committed originals.
+// Every dictionary list must be in byte order without repeats: the game
+// searches them by halving.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/resource_pack.h"
+#include "play/word_list.h"
+#include "state/language.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +58,21 @@ bool readTree(const fs::path& root, Entries& own) {
   return true;
 }
 
+// False (after naming each) when a dictionary list is out of byte order or repeats an entry.
+bool dictionariesInOrder(const Entries& entries) {
+  bool ok = true;
+  for (const auto& [name, bytes] : entries.bytes) {
+    if (name.rfind(lumeno::state::Portuguese::dictionaryPrefix, 0) != 0 &&
+        name.rfind(lumeno::state::English::dictionaryPrefix, 0) != 0)
+      continue;
+    if (lumeno::play::inByteOrder(bytes)) continue;
+    std::fprintf(stderr, "lumeno-pack: %s: a dictionary list must be sorted by bytes, each entry once\n",
+                 entries.sourceOf.at(name).c_str());
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +95,7 @@ int main(int argc, char** argv) {
       entries.bytes[name] = std::move(bytes);
     }
   }
+  if (!dictionariesInOrder(entries)) return 1;
   std::string error = lumeno::platform::writeFileAtomic(argv[2], lumeno::platform::ResourcePack::build(entries.bytes));
   if (!error.empty()) {
     std::fprintf(stderr, "lumeno-pack: %s: %s\n", argv[2], error.c_str());

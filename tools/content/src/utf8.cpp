@@ -1,70 +1,27 @@
-// utf8.cpp: strict UTF-8 and UTF-16 conversions.
+// utf8.cpp: strict UTF-8, UTF-16 and code-point conversions.
 #include "utf8.h"
 
 #include <stdexcept>
 
+#include "platform/utf.h"
+
 namespace lumeno::content {
 
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    char32_t c;
-    size_t n;
-    if (b0 < 0x80) {
-      c = b0;
-      n = 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      c = b0 & 0x1F;
-      n = 2;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      c = b0 & 0x0F;
-      n = 3;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      c = b0 & 0x07;
-      n = 4;
-    } else {
-      throw std::runtime_error("malformed UTF-8 at byte " + std::to_string(i));
-    }
-    if (i + n > text.size()) throw std::runtime_error("truncated UTF-8 at byte " + std::to_string(i));
-    for (size_t k = 1; k < n; ++k) {
-      auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) throw std::runtime_error("malformed UTF-8 at byte " + std::to_string(i));
-      c = (c << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-      throw std::runtime_error("invalid code point in UTF-8 at byte " + std::to_string(i));
-    out.push_back(c);
-    i += n;
-  }
-  return out;
+std::u16string utf8ToUtf16(std::string_view text) {
+  std::size_t badAt = 0;
+  auto units = platform::utf8ToUtf16(text, &badAt);
+  if (!units) throw std::runtime_error("malformed UTF-8 at byte " + std::to_string(badAt));
+  return std::move(*units);
 }
 
-std::string encodeUtf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
+std::string utf16ToUtf8(std::u16string_view text) {
+  fromUtf16(text);  // throws on an unpaired surrogate, which would leave as U+FFFD
+  return platform::utf16ToUtf8(text);
 }
+
+std::u32string decodeUtf8(std::string_view text) { return fromUtf16(utf8ToUtf16(text)); }
+
+std::string encodeUtf8(std::u32string_view text) { return platform::utf16ToUtf8(toUtf16(text)); }
 
 std::u16string toUtf16(std::u32string_view text) {
   std::u16string out;

@@ -1,5 +1,6 @@
 // utf8.h: the few text conversions the generator needs. Files are UTF-8; the
 // affix rules work per code point; the game's rules work on UTF-16 code units.
+// The UTF-8 itself is the game's own (platform/utf.h), strict here.
 #pragma once
 
 #include <string>
@@ -15,8 +16,8 @@ std::string encodeUtf8(std::u32string_view text);
 std::u16string toUtf16(std::u32string_view text);
 std::u32string fromUtf16(std::u16string_view text);
 
-inline std::u16string utf8ToUtf16(std::string_view text) { return toUtf16(decodeUtf8(text)); }
-inline std::string utf16ToUtf8(std::u16string_view text) { return encodeUtf8(fromUtf16(text)); }
+std::u16string utf8ToUtf16(std::string_view text);
+std::string utf16ToUtf8(std::u16string_view text);
 
 // Drops a leading byte-order mark, which the dictionary files carry.
 std::string_view stripBom(std::string_view text);
