@@ -131,7 +131,7 @@ void SceneRenderer::draw(const platform::Layout* layout, const view::Roots& root
 
 // The drawing order, what in it an opaque element drawn later hides, and the
 // last backdrop over the whole canvas (a translucent fill, an open panel's).
-void SceneRenderer::planDraw(const Roots& roots, const DrawState& state) {
+void SceneRenderer::planDraw(const view::Roots& roots, const DrawState& state) {
   order_.clear();
   for (const Element* root : roots)
     if (root) collectShown(*root, order_);

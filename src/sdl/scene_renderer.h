@@ -126,7 +126,7 @@ class SceneRenderer {
   };
 
   void findOccluder(const platform::Element& e);
-  void planDraw(const Roots& roots, const DrawState& state);
+  void planDraw(const view::Roots& roots, const DrawState& state);
   bool ownDrawingCovered(std::size_t index, const SDL_Rect& cover, const DrawState& state);
   void beginUnder();
   void endUnder();
