@@ -233,7 +233,7 @@ TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
   for (int i = 0; i < 500 && !held; ++i) {
     platform::FolderLock probe;
     std::string why;
-    held = probe.acquire(data, platform::FolderLock::Create::No, why) == platform::FolderLock::Result::Busy;
+    held = probe.acquire(data, why) == platform::FolderLock::Result::Busy;
     if (!held) usleep(10'000);
   }
   ASSERT_TRUE(held) << "the first game never took the folder";
@@ -263,9 +263,10 @@ TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
 #endif
 }
 
-// A data folder the player may not write to: no lock file can be made there,
-// nor any save, and the game plays on from memory all the same.
-TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysWithoutTheLock) {
+// A data folder the player may not write to: the game still takes its lock
+// (the folder itself is locked, no file is made there) and plays on from
+// memory all the same.
+TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysFromMemory) {
   const std::string readOnly = folder_ + "/read-only";
   ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
@@ -277,8 +278,8 @@ TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysWithoutTheLock) {
   int rc = std::system(command.c_str());
   const std::string err = slurp(folder_ + "/err.txt");
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc << ": " << err;
-  EXPECT_NE(err.find("playing on without the lock"), std::string::npos) << err;
-  EXPECT_FALSE(platform::fileExists(readOnly + platform::kLockFile));
+  EXPECT_EQ(err.find("lock"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(readOnly));
 }
 
 // Any write error, a full disk or a device, fails the screenshot: exit 1, a

@@ -343,8 +343,9 @@ TEST(CrashSafety, ADataFolderThatIsAFileStillStartsAndPlays) {
   EXPECT_EQ(p.Level_Br, 1);
   const std::size_t logged = h.system().logLines.size();
   EXPECT_GT(logged, 0u);
-  for (const std::string& line : h.system().logLines)
-    EXPECT_EQ(line.rfind("cannot save " + notAFolder + "/", 0), 0u) << line;
+  // Each line names the folder: it cannot be made, nor any file in it
+  // read or saved.
+  for (const std::string& line : h.system().logLines) EXPECT_NE(line.find(notAFolder), std::string::npos) << line;
   p.Level_Br = 2;
   p.SaveDataPortugues();
   h.store().setInt("valorBr", 1);
