@@ -282,6 +282,28 @@ TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysFromMemory) {
   EXPECT_TRUE(std::filesystem::is_empty(readOnly));
 }
 
+// Without --data-dir: a relative HOME names no home (it would put the saves
+// under whatever folder the game starts from), and a screenshot touches no
+// data folder at all.
+TEST_F(LumenoProgram, ARelativeHomeIsNoHomeAndAScreenshotTouchesNoDataFolder) {
+  const std::string work = folder_ + "/work";
+  ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+  const std::string game = std::string("cd ") + work + " && env -u XDG_DATA_HOME ";
+  const std::string tail = " " + std::string(LUMENO_EXE) + " --pack " + pack_;
+  const std::string err = " 2>" + folder_ + "/err.txt";
+  int rc = std::system((game + "HOME=home" + tail + " --text </dev/null >/dev/null" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+  EXPECT_NE(slurp(folder_ + "/err.txt").find("HOME"), std::string::npos) << slurp(folder_ + "/err.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+
+  const std::string home = folder_ + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  rc = std::system((game + "HOME=" + home + tail + " --screenshot " + folder_ + "/shot.png" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(folder_ + "/err.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(home));
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+}
+
 // Any write error, a full disk or a device, fails the screenshot: exit 1, a
 // line on stderr, and no partial picture (an older one stays whole).
 TEST_F(LumenoProgram, AScreenshotThatCannotBeWrittenWholeFailsAndLeavesNoPartialFile) {
