@@ -42,8 +42,10 @@ std::string findPack(const desktop::Options& options) {
   return LUMENO_DEFAULT_PACK;
 }
 
-int runScriptFile(const std::string& file, const std::string& text, const platform::ResourcePack& pack) {
-  driver::Headless game(pack);
+// In a temporary folder of its own, or in the one --data-dir names.
+int runScriptFile(const std::string& file, const std::string& text, const platform::ResourcePack& pack,
+                  const std::string& folder) {
+  driver::Headless game(pack, folder);
   auto result = driver::runScript(game, text);
   std::printf("%s\n", result.report(file).c_str());
   return result.ok ? 0 : 1;
@@ -95,12 +97,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    // With --screenshot the script sets the scene of the picture instead.
-    if (!options.script.empty() && options.screenshot.empty()) return runScriptFile(options.script, scriptText, *pack);
-
-    // A screenshot without --data-dir plays in a folder of its own and
-    // touches no data folder at all.
-    const bool ownFolder = !options.screenshot.empty() && options.dataDir.empty();
+    // A screenshot or a script without --data-dir plays in a folder of its
+    // own and touches no data folder at all.
+    const bool ownFolder = (!options.screenshot.empty() || !options.script.empty()) && options.dataDir.empty();
     std::string folder = options.dataDir.empty() ? desktop::defaultDataFolder() : options.dataDir;
     if (ownFolder) folder.clear();
     if (!ownFolder && folder.empty()) {
@@ -137,6 +136,9 @@ int main(int argc, char** argv) {
         case platform::DataFolder::Opened::Failed: std::fprintf(stderr, "lumeno: %s\n", error.c_str()); return 1;
       }
     }
+    // With --screenshot the script sets the scene of the picture instead.
+    if (!options.script.empty() && options.screenshot.empty())
+      return runScriptFile(options.script, scriptText, *pack, options.dataDir.empty() ? std::string() : folder);
     desktop::RunContext context{options, *pack, folder};
     if (!options.screenshot.empty()) return desktop::runScreenshot(context);
     if (options.text) return desktop::runText(context);
