@@ -8,6 +8,8 @@ state of the disk that a crash could leave:
   strict   file data durable only up to its last fsync, a create, rename,
            unlink or mkdir only once its folder is fsynced;
   folders  the same, but a folder counts as made the moment it is made;
+  partial  strict, plus any one change to a folder not yet fsynced (a rename,
+           a create, an unlink) that the disk happened to keep anyway;
   kill     the process killed: everything it did so far, nothing more.
 
 The game is started on every distinct state and must start cleanly (nothing
@@ -89,6 +91,29 @@ class Disk:
         d = self.dirs.get(parent)
         return (d, name) if d else (None, name)
 
+    def pending_changes(self):
+        """(folder, name) of each folder entry the disk may or may not have kept."""
+        for path, (volatile, durable) in self.dirs.items():
+            for name in set(volatile) | set(durable):
+                if volatile.get(name) != durable.get(name):
+                    yield path, name
+
+    def snapshot_with(self, folder, name):
+        """The strict state with one more folder change kept."""
+        d = self.dirs[folder]
+        saved = d[1].get(name)
+        if name in d[0]:
+            d[1][name] = d[0][name]
+        else:
+            d[1].pop(name, None)
+        try:
+            return self.snapshot(True, False)
+        finally:
+            if saved is None:
+                d[1].pop(name, None)
+            else:
+                d[1][name] = saved
+
     def snapshot(self, durable, folders_durable):
         """{relative path: bytes or None for a folder} as a crash would leave it."""
         out = {}
@@ -99,7 +124,7 @@ class Disk:
                 sub = rel + "/" + name if rel else name
                 if kind == "f":
                     out[sub] = self.files[target][side]
-                else:
+                elif target in self.dirs:
                     out[sub] = None
                     walk(target, sub)
 
@@ -250,7 +275,7 @@ def analyse(lines, root):
             name = os.path.basename(event[1])
             if name != JOURNAL and event[2][0] == "f":
                 versions.setdefault(name, []).append(disk.files[event[2][1]][0])
-    states = {"strict": {}, "folders": {}, "kill": {}}
+    states = {"strict": {}, "folders": {}, "partial": {}, "kill": {}}
     ack = {}
     pending = {}  # name -> index renamed, not yet flushed
     seen = {name: 0 for name in versions}  # versions renamed so far
@@ -279,10 +304,14 @@ def analyse(lines, root):
                 for name, idx in open_group.items():
                     ack[name] = max(ack.get(name, -1), idx)
                 open_group = None
-        for model, durable, folders in (("strict", True, False), ("folders", True, True), ("kill", False, False)):
-            snap = disk.snapshot(durable, folders)
+        def keep(model, snap):
             key = hashlib.sha256(repr(sorted(snap.items())).encode() + repr(sorted(ack.items())).encode()).hexdigest()
             states[model].setdefault(key, (snap, dict(ack)))
+
+        for model, durable, folders in (("strict", True, False), ("folders", True, True), ("kill", False, False)):
+            keep(model, disk.snapshot(durable, folders))
+        for folder, name in list(disk.pending_changes()):
+            keep("partial", disk.snapshot_with(folder, name))
     return versions, groups, states
 
 
