@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   // found before anything else is loaded.
   std::string scriptText;
   if (!options.script.empty()) {
-    auto bytes = platform::readFile(options.script, SIZE_MAX, &error);
+    // A scenario is a few hundred lines; anything past a mebibyte is no script.
+    auto bytes = platform::readFile(options.script, std::size_t{1} << 20, &error);
     if (!bytes) {
       std::fprintf(stderr, "lumeno: cannot read script %s: %s\n", options.script.c_str(), error.c_str());
       return 2;
