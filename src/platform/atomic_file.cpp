@@ -220,7 +220,9 @@ std::string keepAsideAt(int folderFd, const std::string& name) {
 
 bool flushed(int fd) {
   if ((fsyncHook ? fsyncHook(fd) : ::fsync(fd)) == 0) return true;
-  return errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+  // ENOTSUP and EOPNOTSUPP are one number on Linux, two on some systems.
+  if (errno == EINVAL || errno == EOPNOTSUPP) return true;
+  return errno == ENOTSUP;
 }
 
 void setFsyncForTests(int (*fsyncFn)(int fd)) { fsyncHook = fsyncFn; }
