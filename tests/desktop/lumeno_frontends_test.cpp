@@ -228,12 +228,25 @@ TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
     _exit(127);
   }
   close(input[0]);  // the first game waits on its open, empty input
-  // Until the first game holds the folder.
+  // Until the first game holds the folder, seen in /proc/locks: a probe that
+  // took the lock itself could take it just before the game and turn it away.
+  const auto lockedByTheGame = [&] {
+    struct stat st {};
+    if (stat(data.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream fields(line);
+      std::string number, kind, advisory, mode, pid, device;
+      fields >> number >> kind >> advisory >> mode >> pid >> device;
+      if (kind == "FLOCK" && pid == std::to_string(first) &&
+          device.substr(device.rfind(':') + 1) == std::to_string(st.st_ino))
+        return true;
+    }
+    return false;
+  };
   bool held = false;
   for (int i = 0; i < 500 && !held; ++i) {
-    platform::FolderLock probe;
-    std::string why;
-    held = probe.acquire(data, why) == platform::FolderLock::Result::Busy;
+    held = lockedByTheGame();
     if (!held) usleep(10'000);
   }
   ASSERT_TRUE(held) << "the first game never took the folder";
