@@ -206,19 +206,38 @@ void DataFolder::finishJournal(const SaveLog& log) {
   }
   // A journal that is not whole was cut short before any of its files was touched.
   auto files = decodeJournal(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  bool done = true;
   if (files) {
     for (const auto& [name, content] : *files) {
       held_[name] = content;
+      journalFiles_.insert(name);
       if (std::string failed = writeNow(name, content); !failed.empty()) {
         failed_.insert(name);
-        done = false;
         say(log, "cannot finish saving " + path_ + "/" + name + ": " + failed);
       }
     }
   }
   // Kept while a file of it is unwritten, so the next start finishes it.
-  if (done && ::unlinkat(fd_, kJournalFile, 0) == 0) flushed(fd_);
+  if (journalFiles_.empty() && ::unlinkat(fd_, kJournalFile, 0) == 0) flushed(fd_);
+  settleJournal();
+}
+
+void DataFolder::settleJournal() {
+  if (journalFiles_.empty()) return;
+  std::vector<std::pair<std::string, Bytes>> unwritten;
+  for (const std::string& name : journalFiles_)
+    if (failed_.count(name)) unwritten.emplace_back(name, held_[name]);
+  if (unwritten.empty()) {
+    if (::unlinkat(fd_, kJournalFile, 0) == 0 || errno == ENOENT) {
+      flushed(fd_);
+      journalFiles_.clear();
+    }
+    return;
+  }
+  // Rewritten with the newest bytes: what was saved since must not be undone.
+  if (writeNow(kJournalFile, encodeJournal(unwritten)).empty()) {
+    journalFiles_.clear();
+    for (const auto& file : unwritten) journalFiles_.insert(file.first);
+  }
 }
 
 std::string DataFolder::ensureOurs(const SaveLog& log) {
@@ -281,6 +300,7 @@ std::string DataFolder::write(const std::string& name, const Bytes& bytes, const
   if (!why.empty()) return why;
   failed_.erase(name);
   retryFailed();
+  settleJournal();
   return {};
 }
 
@@ -302,14 +322,18 @@ void DataFolder::writeGroup(const std::vector<std::pair<std::string, Bytes>>& fi
     failed_.insert(name);
   }
   if (std::string why = ensureOurs(log); !why.empty()) return failAll(why);
-  const bool journal = kept.size() > 1;
+  // The journal also carries the unwritten files of an earlier one it replaces.
+  std::vector<std::pair<std::string, Bytes>> journalled = kept;
+  for (const std::string& name : journalFiles_)
+    if (failed_.count(name) && std::none_of(kept.begin(), kept.end(), [&](const auto& f) { return f.first == name; }))
+      journalled.emplace_back(name, held_[name]);
+  const bool journal = journalled.size() > 1 || !journalFiles_.empty();
   if (journal) {
-    if (std::string why = writeNow(kJournalFile, encodeJournal(kept)); !why.empty()) return failAll(why);
+    if (std::string why = writeNow(kJournalFile, encodeJournal(journalled)); !why.empty()) return failAll(why);
+    for (const auto& file : journalled) journalFiles_.insert(file.first);
   }
-  bool done = true;
   for (const auto& [name, bytes] : kept) {
     if (std::string why = writeNow(name, bytes); !why.empty()) {
-      done = false;
       say(log, "cannot save " + path_ + "/" + name + ": " + why + "; kept in memory");
     } else {
       failed_.erase(name);
@@ -317,8 +341,8 @@ void DataFolder::writeGroup(const std::vector<std::pair<std::string, Bytes>>& fi
   }
   // A journal stays while one of its files is unwritten: the next start
   // finishes the group.
-  if (journal && done && ::unlinkat(fd_, kJournalFile, 0) == 0) flushed(fd_);
   retryFailed();
+  settleJournal();
 }
 
 std::optional<Bytes> DataFolder::read(const std::string& name, std::size_t maxBytes, std::string& why,

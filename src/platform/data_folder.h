@@ -76,6 +76,9 @@ class DataFolder {
   std::string writeNow(const std::string& name, const Bytes& bytes);
   void retryFailed();
   void finishJournal(const SaveLog& log);
+  // Drops the journal once every file of it is written; until then keeps it
+  // holding the newest bytes of those files, so finishing it never goes back.
+  void settleJournal();
 
   int fd_ = -1;
   std::string path_;
@@ -85,6 +88,7 @@ class DataFolder {
   std::map<std::string, Bytes> held_;  // the newest bytes of every file, read or written
   std::set<std::string> failed_;       // written since, but not yet successfully
   std::set<std::string> leftAlone_;
+  std::set<std::string> journalFiles_;  // of a journal on disk whose files are not all written
 };
 
 // Writes a save: through the open DataFolder of its folder, inside a

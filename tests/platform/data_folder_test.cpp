@@ -312,6 +312,41 @@ TEST(DataFolder, AJournalThatIsNotWholeIsDroppedAndTouchesNothing) {
   EXPECT_FALSE(fs::exists(journal));
 }
 
+// A group whose one file keeps failing keeps its journal, holding only what
+// is still unwritten: a later save of another file of the group is not
+// undone when the next start finishes the journal.
+TEST(DataFolder, AJournalKeptForAFailingFileNeverUndoesALaterSave) {
+  TempDir dir;
+  const std::string folder = dir.path + "/data";
+  platform::setFsyncForTests([](int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)).find("/b.tmp-") != std::string::npos) {
+      errno = EIO;
+      return -1;
+    }
+    return ::fsync(fd);
+  });
+  {
+    Held game(folder);
+    {
+      platform::SaveGroup group;
+      platform::writeSaveFile(folder + "/a", bytes("new a"), game.logger());
+      platform::writeSaveFile(folder + "/b", bytes("new b"), game.logger());
+    }
+    EXPECT_EQ(textOf(folder + "/a"), "new a");
+    EXPECT_FALSE(fs::exists(folder + "/b"));
+    EXPECT_EQ(game.save("a", "newer a"), "");
+  }  // the game ends with b still unwritten
+  platform::setFsyncForTests(nullptr);
+  ASSERT_TRUE(fs::exists(folder + "/" + platform::kJournalFile));
+  Held next(folder);
+  EXPECT_EQ(textOf(folder + "/a"), "newer a");
+  EXPECT_EQ(textOf(folder + "/b"), "new b");
+  EXPECT_FALSE(fs::exists(folder + "/" + platform::kJournalFile));
+}
+
 // Folders the game makes are flushed into their parents before anything is
 // put in them: each new folder's parent is flushed once it holds it.
 TEST(DataFolder, EveryFolderItMakesIsFlushedIntoItsParent) {
