@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "desktop/text/text_view.h"
+#include "desktop/text/text_command.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Kind = lumeno::desktop::TextCommand::Kind;
