@@ -195,6 +195,15 @@ TEST_F(ScowlFixture, AcceptsUpToTheSizeGivenAndStripsAccents) {
   EXPECT_EQ(d.smallestSize("nosuchword"), 0);
 }
 
+TEST_F(ScowlFixture, FindsTheBaseOfATrueInflectionOnly) {
+  write("english-words.20", "rap\nrapped\nrape\nraped\nraping\nhook\nhooker\nhooks\nstop\nstopping\nfly\nflies\n");
+  const ScowlDictionary d(dir_, {"english-words"}, 60, 95);
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"rapped", {"rap"}}, {"raped", {"rape"}},    {"raping", {"rape"}}, {"hooks", {"hook"}},
+      {"hooker", {}},      {"stopping", {"stop"}}, {"flies", {"fly"}},   {"hook", {}}};
+  for (const auto& [word, bases] : cases) EXPECT_EQ(d.baseFormsOf(word), bases) << word;
+}
+
 // A tiny English-like language: the frequency list doubles as dictionary.
 LanguageInput tinyLanguage() {
   LanguageInput in;
@@ -275,6 +284,33 @@ TEST(BlockList, InflectsOnlyLongEntriesAndLetsAllowedAndIdentityWordsThroughWith
   EXPECT_EQ(r.counts.inappropriateAllowedForms, 2u);  // pricks, gays
 }
 
+TEST(BlockList, BlocksTheLemmaOfABlockedFormWithAllItsFormsUnlessTheLemmaIsLetThrough) {
+  LanguageInput in = tinyLanguage();
+  in.acceptance.insert(in.acceptance.end(), {"orgiar", "orgiou", "orgias", "picar", "picou", "pica", "picas"});
+  in.inappropriateSources = {{"list", {"orgias", "picas"}}};
+  in.allowInappropriate = {"picar"};
+  in.extraInappropriate = {"pica"};
+  in.inflect = [](const std::string& w) {
+    if (w == "orgiar") return std::vector<std::string>{"orgias", "orgiou"};
+    if (w == "picar") return std::vector<std::string>{"pica", "picas", "picou"};
+    return std::vector<std::string>{};
+  };
+  in.lemmasOf = [](const std::string& w) {
+    if (w == "orgias") return std::vector<std::string>{"orgiar"};
+    if (w == "pica" || w == "picas") return std::vector<std::string>{"picar"};
+    return std::vector<std::string>{};
+  };
+  const LanguageResult r = buildLanguage(in, tinyTuning({{1, 1, 5}}));
+  // orgias takes orgiar and orgiou; picar is let through with picas, but the
+  // hand-blocked pica stays blocked, and the split family is reported.
+  EXPECT_EQ(r.inappropriate, (std::vector<std::string>{"orgiar", "orgias", "orgiou", "pica"}));
+  EXPECT_EQ(r.counts.inappropriateLemmas, 2u);
+  ASSERT_EQ(r.splitFamilies.size(), 1u);
+  EXPECT_EQ(r.splitFamilies[0].lemma, "picar");
+  EXPECT_EQ(r.splitFamilies[0].blocked, (std::vector<std::string>{"pica"}));
+  EXPECT_EQ(r.splitFamilies[0].accepted, (std::vector<std::string>{"picar", "picas", "picou"}));
+}
+
 TEST(BlockList, RefusesAWordBothBlockedAndLetThroughByHand) {
   LanguageInput in = tinyLanguage();
   in.extraInappropriate = {"drat"};  // tinyLanguage allows drat
@@ -310,6 +346,43 @@ TEST(LevelChoice, AcceptedAnswersFollowTheGameRules) {
   EXPECT_TRUE(listed(r, "e", "eons"));
   EXPECT_FALSE(listed(r, "t", "ten"));
   EXPECT_EQ(dictionaryWords(r.dictionary).size(), r.counts.dictionaryPruned);
+}
+
+TEST(MissedWords, RankOnlyWordsThatTeachAndShowFewerWhenFewAreLeft) {
+  LanguageInput in = tinyLanguage();
+  // oné, far more frequent, makes one read as its accentless twin.
+  in.frequency.insert(in.frequency.begin(), "oné");
+  in.taughtNames = {"note"};
+  in.fragments = {"ton"};  // as don of don't
+  in.archaic = {"net"};
+  Tuning t = tinyTuning({{1, 1, 5}});
+  t.twin = {4, 1};
+  const LanguageResult r = buildLanguage(in, t);
+  ASSERT_EQ(r.levels[0].word, "stone");
+  EXPECT_EQ(r.levels[0].ranked, (std::vector<std::string>{"tones", "notes", "toe", "set", "ten", "nest"}));
+  // Left out of the ranking, never out of the answers.
+  for (const char* w : {"note", "one", "ton", "net"})
+    EXPECT_TRUE(std::binary_search(r.levels[0].accepted.begin(), r.levels[0].accepted.end(), w)) << w;
+  EXPECT_EQ(r.notTaught.at(NotTaught::Name), (std::set<std::string>{"note"}));
+  EXPECT_EQ(r.notTaught.at(NotTaught::Twin), (std::set<std::string>{"one"}));
+  EXPECT_EQ(r.notTaught.at(NotTaught::Fragment), (std::set<std::string>{"ton"}));
+  EXPECT_EQ(r.notTaught.at(NotTaught::Archaic), (std::set<std::string>{"net"}));
+  // With one word that teaches left, the list holds that one, unpadded.
+  in.taughtNames = {"tones", "notes", "toe", "set", "ten", "nest"};
+  EXPECT_EQ(buildLanguage(in, t).levels[0].ranked, (std::vector<std::string>{"note"}));
+}
+
+TEST(MissedWords, AnAccentlessTwinIsOneWhoseLemmaIsRareToo) {
+  const std::vector<std::string> frequency{"está", "até", "olá", "este", "esta", "ate", "faca", "ola", "faça"};
+  auto lemmasOf = [](const std::string& w) {
+    if (w == "esta") return std::vector<std::string>{"este"};
+    return std::vector<std::string>{};
+  };
+  // esta is a form of the common este; faca is more frequent than faça;
+  // ate and ola are their twins typed plain.
+  EXPECT_EQ(accentlessTwins(frequency, {2, 4}, lemmasOf), (std::set<std::string>{"ate", "ola"}));
+  // Without the ratio met, nothing is a twin.
+  EXPECT_TRUE(accentlessTwins(frequency, {20, 3}, lemmasOf).empty());
 }
 
 TEST(LevelChoice, SkipsWordsWithoutRoomAndAnagramsOfEarlierMainWords) {

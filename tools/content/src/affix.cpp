@@ -220,8 +220,17 @@ bool AffixRules::applyPrefix(const AffixEntry& e, const std::u32string& stem, st
 
 void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes,
                         bool keepNotSuggested, std::vector<std::u32string>* cuts) const {
+  std::vector<FormGroup> groups;
+  expandGroups(entry, groups, withPrefixes, keepNotSuggested, cuts);
+  for (FormGroup& g : groups) out.insert(out.end(), g.forms.begin(), g.forms.end());
+}
+
+void AffixRules::expandGroups(const DicEntry& entry, std::vector<FormGroup>& out, bool withPrefixes,
+                              bool keepNotSuggested, std::vector<std::u32string>* cuts) const {
   if (rejects(entry.flags) && !(keepNotSuggested && onlyNotSuggested(entry.flags))) return;
-  if (!needsAffix(entry.flags)) out.push_back(entry.word);
+  FormGroup own;
+  own.base = entry.word;
+  if (!needsAffix(entry.flags)) own.forms.push_back(entry.word);
 
   // Suffixed forms that may still take a prefix (both classes cross-product).
   std::vector<std::u32string> crossable;
@@ -238,17 +247,18 @@ void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out,
         if (cuts) cuts->push_back(form);
         continue;
       }
-      out.push_back(form);
+      own.forms.push_back(form);
       if (cls.crossProduct) crossable.push_back(form);
       // Two-level suffixes: the affix's own flags may name further suffix classes.
       for (char32_t cont : e.contFlags) {
         auto c2 = classes_.find(cont);
         if (c2 == classes_.end() || c2->second.prefix) continue;
         for (const AffixEntry& e2 : c2->second.entries)
-          if (applySuffix(e2, form, second) && !rejects(e2.contFlags)) out.push_back(second);
+          if (applySuffix(e2, form, second) && !rejects(e2.contFlags)) own.forms.push_back(second);
       }
     }
   }
+  out.push_back(std::move(own));
   if (!withPrefixes) return;
   for (char32_t flag : entry.flags) {
     auto it = classes_.find(flag);
@@ -256,10 +266,17 @@ void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out,
     const AffixClass& cls = it->second;
     for (const AffixEntry& e : cls.entries) {
       if (rejects(e.contFlags)) continue;
-      if (applyPrefix(e, entry.word, form)) out.push_back(form);
-      if (!cls.crossProduct) continue;
-      for (const std::u32string& s : crossable)
-        if (applyPrefix(e, s, form)) out.push_back(form);
+      FormGroup prefixed;
+      if (applyPrefix(e, entry.word, form)) {
+        prefixed.base = form;
+        prefixed.forms.push_back(form);
+      }
+      if (cls.crossProduct)
+        for (const std::u32string& s : crossable)
+          if (applyPrefix(e, s, form)) prefixed.forms.push_back(form);
+      if (prefixed.forms.empty()) continue;
+      if (prefixed.base.empty()) prefixed.base = prefixed.forms.front();
+      out.push_back(std::move(prefixed));
     }
   }
 }

@@ -37,6 +37,13 @@ struct AffixClass {
   std::vector<AffixEntry> entries;
 };
 
+// The forms one entry gives with one prefix or none: the base is the stem
+// (with that prefix), the forms are it and its suffixed forms.
+struct FormGroup {
+  std::u32string base;
+  std::vector<std::u32string> forms;
+};
+
 struct DicEntry {
   std::u32string word;
   std::u32string flags;
@@ -64,6 +71,11 @@ class AffixRules {
   // nowhere; their prefixed forms likewise.
   void expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes = true,
               bool keepNotSuggested = false, std::vector<std::u32string>* cuts = nullptr) const;
+
+  // The same forms grouped: first the stem's own group, then one group a
+  // prefix (desfazer, refazer). A form may repeat across groups.
+  void expandGroups(const DicEntry& entry, std::vector<FormGroup>& out, bool withPrefixes = true,
+                    bool keepNotSuggested = false, std::vector<std::u32string>* cuts = nullptr) const;
 
   const std::map<char32_t, AffixClass>& classes() const { return classes_; }
 

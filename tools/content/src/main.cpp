@@ -274,6 +274,29 @@ int main(int argc, char** argv) try {
     }
     return out;
   };
+  pt.lemmasOf = [&](const std::string& w) { return vero.lemmasOf(w); };
+  // Subtitles name people of every country: the English first names count
+  // as names too, unless the hand list keeps them as words.
+  // An English name is a Portuguese word all the same when another form of
+  // its family is common (cara: caras, essa: esse, alma: almas).
+  {
+    std::set<std::string> ptCommon;
+    for (size_t i = 0; i < pt.frequency.size() && i < 12000; ++i) ptCommon.insert(lowerWord(pt.frequency[i]));
+    auto familyInUse = [&](const std::string& w) {
+      for (const std::string& lemma : vero.lemmasOf(w)) {
+        if (lemma != w && ptCommon.count(lemma)) return true;
+        for (const std::string& f : vero.suffixFormsOf(lemma))
+          if (f != w && ptCommon.count(f)) return true;
+      }
+      return false;
+    };
+    for (const std::string& n : pt.names)
+      if (!pt.namesOrdinary.count(n)) pt.taughtNames.insert(n);
+    for (const std::string& n : lineSet({"en-firstnames.txt"}))
+      if (!pt.namesOrdinary.count(n) && !familyInUse(n)) pt.taughtNames.insert(n);
+  }
+  for (const std::string& n : curated(opt.data / "pt" / "names.txt")) pt.taughtNames.insert(n);
+  pt.archaic = curated(opt.data / "pt" / "archaic.txt");
 
   LanguageInput en;
   en.profile = {"en",
@@ -311,6 +334,36 @@ int main(int argc, char** argv) try {
                              {"bad-words", lines("bad-words-en.txt")},
                              {"leo-profanity", lines("leo-profanity-en.txt")}};
   en.inflect = [&](const std::string& w) { return scowl.inflectionsOf(w); };
+  en.lemmasOf = [&](const std::string& w) { return scowl.baseFormsOf(w); };
+  {
+    // A name SCOWL also has is accepted, but offered only when the hand list
+    // keeps it as a word (will, mark, rose); most of them are heard as names.
+    // SCOWL's commonest size counts as a word on its own (will, may, mark).
+    const std::set<std::string> ordinaryByHand = curated(opt.data / "en" / "names-ordinary.txt");
+    // Of the last names, whose list is long on ordinary words, those SCOWL
+    // has up to size 35 are words.
+    for (const std::string& n : lineSet({"en-firstnames.txt"}))
+      if (!ordinaryByHand.count(n) && (scowl.smallestSize(n) == 0 || scowl.smallestSize(n) > 10))
+        en.taughtNames.insert(n);
+    for (const std::string& n : en.names)
+      if (!ordinaryByHand.count(n) && (scowl.smallestSize(n) == 0 || scowl.smallestSize(n) > 35))
+        en.taughtNames.insert(n);
+    // don of don't: the part of a "n't" contraction before its apostrophe,
+    // unless SCOWL's commonest size has it as a word of its own (can, won).
+    for (const char* file : {"english-contractions.10", "english-contractions.20", "english-contractions.35"}) {
+      if (!fs::exists(opt.scowl / file)) continue;
+      for (const std::string& line : readLines(opt.scowl / file)) {
+        const size_t cut = line.find('\'');
+        if (cut == std::string::npos || cut == 0 || line.size() < 3 || line.compare(line.size() - 3, 3, "n't") != 0)
+          continue;
+        const std::string fragment = line.substr(0, cut);
+        const int size = scowl.smallestSize(fragment);
+        if (size == 0 || size > 10) en.fragments.insert(fragment);
+      }
+    }
+  }
+  for (const std::string& n : curated(opt.data / "en" / "names.txt")) en.taughtNames.insert(n);
+  en.archaic = curated(opt.data / "en" / "archaic.txt");
 
   const Tuning ptTuning = tuningFor("pt");
   const Tuning enTuning = tuningFor("en");

@@ -66,6 +66,61 @@ void rareSection(std::ostringstream& out, const LanguageReport& lr) {
   }
 }
 
+void notTaughtSection(std::ostringstream& out, const LanguageResult& r, const TwinRule& twin) {
+  out << "\n### Missed words that teach\n\n";
+  out << "The ranked answers (the missed words of the next-level panel) are the level's common answers that the "
+         "game accepts, most frequent first, leaving out these words, which stay accepted. An accentless twin is "
+         "an unaccented word whose accented twin ranks at least "
+      << twin.rankRatio << " times better, unless the word or one of its lemmas ranks within the " << twin.lemmaDepth
+      << " commonest words on its own.\n\n";
+  out << "| left out as | words | examples |\n|---|---|---|\n";
+  const std::pair<NotTaught, const char*> reasons[] = {
+      {NotTaught::Name, "name (name lists, not kept as words by hand)"},
+      {NotTaught::Fragment, "fragment of a contraction"},
+      {NotTaught::Twin, "accentless twin"},
+      {NotTaught::Archaic, "archaic or dialect form (`archaic.txt`)"}};
+  for (const auto& [why, label] : reasons) {
+    auto it = r.notTaught.find(why);
+    const size_t n = it == r.notTaught.end() ? 0 : it->second.size();
+    out << "| " << label << " | " << n << " |";
+    if (n != 0) {
+      size_t k = 0;
+      for (const std::string& w : it->second) {
+        if (k == 80) {
+          out << ", …";
+          break;
+        }
+        out << (k++ ? ", " : " ") << w;
+      }
+    }
+    out << " |\n";
+  }
+  size_t shortLevels = 0;
+  for (const Level& lv : r.levels)
+    if (lv.ranked.size() < 6) ++shortLevels;
+  out << "\nLevels with fewer than six ranked answers (the panel shows fewer): " << shortLevels << ".\n";
+}
+
+void splitFamiliesSection(std::ostringstream& out, const LanguageResult& r) {
+  out << "\n### Families with split verdicts\n\n";
+  out << "A family is a lemma and its forms; a blocked word blocks its own forms and its lemma's. These families "
+         "still hold both blocked and accepted words: each is a call made by hand (a lemma let through whose "
+         "vulgar form stays blocked, or an ordinary word that shares a spelling with one).\n\n";
+  if (r.splitFamilies.empty()) {
+    out << "None.\n";
+    return;
+  }
+  out << "| lemma | blocked | accepted |\n|---|---|---|\n";
+  auto list = [&](const std::vector<std::string>& words) {
+    std::string s;
+    for (size_t k = 0; k < words.size() && k < 12; ++k) s += (k ? ", " : "") + words[k];
+    if (words.size() > 12) s += ", … (" + std::to_string(words.size()) + ")";
+    return s;
+  };
+  for (const SplitFamily& f : r.splitFamilies)
+    out << "| " << f.lemma << " | " << list(f.blocked) << " | " << list(f.accepted) << " |\n";
+}
+
 void changesSection(std::ostringstream& out, const LanguageReport& lr) {
   if (!lr.previous) return;
   const LanguageResult& r = *lr.result;
@@ -188,6 +243,8 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   out << "| let through as identity words (`identity.txt`) | " << c.inappropriateIdentity << " | - |\n";
   out << "| let through as forms of an allowed or identity word | " << c.inappropriateAllowedForms << " | - |\n";
   out << "| inflected forms added | " << c.inappropriateInflections << " | " << c.inappropriateInflections << " |\n";
+  out << "| lemmas of blocked inflections, with their forms | " << c.inappropriateLemmas << " | "
+      << c.inappropriateLemmas << " |\n";
   out << "| blocked entries under " << t.minInflectedLength << " letters, not inflected | "
       << c.inappropriateNotInflected << " | - |\n";
   out << "| **inappropriate list as written** | | " << r.inappropriate.size() << " |\n";
@@ -239,6 +296,8 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
     for (size_t k = 0; k < lv.sampleAnswers.size(); ++k) out << (k ? ", " : " ") << lv.sampleAnswers[k];
     out << " |\n";
   }
+  splitFamiliesSection(out, r);
+  notTaughtSection(out, r, t.twin);
   rareSection(out, lr);
   changesSection(out, lr);
   out << "\n";
