@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -104,6 +105,43 @@ TEST(AffixExpansion, SuffixFormsOfAHeadwordCarryNoPrefix) {
   const HunspellDictionary d(kAff, kDic);
   EXPECT_EQ(d.suffixFormsOf("bonito"), (std::vector<std::string>{"bonita", "bonito", "bonitos"}));
   EXPECT_TRUE(d.suffixFormsOf("bonitos").empty());  // not a headword
+}
+
+TEST(AcceptanceByUse, KeepsEveryFormOfALemmaInUseAndDropsRareLemmas) {
+  const HunspellDictionary d(kAff, kDic);
+  // casa by its base, mostrar by one of its forms; flores is frequent, but
+  // flor's other forms are not; bonito is not in use at all.
+  const std::map<std::string, size_t> rank{{"casa", 0}, {"mostrando", 1}, {"flores", 2}, {"refazer", 9}};
+  struct Case {
+    UseRule rule;
+    std::vector<std::string> accepted;
+  };
+  const Case cases[] = {
+      {{5, 1, 5}, {"casa", "casas", "flor", "flores", "mostrando", "mostrar"}},
+      {{5, 2, 5}, {"casa", "casas", "flores", "mostrando"}},  // one form is not enough: only frequent forms stay
+      {{5, 2, 0}, {"casa", "casas"}},
+      {{2, 1, 0}, {"casa", "casas", "mostrando", "mostrar"}},  // flores ranks past the depth
+      {{10, 9, 0}, {"casa", "casas", "refazer"}},              // refazer is a lemma of its own, fazer's forms stay out
+  };
+  for (const Case& c : cases) {
+    UseCounts counts;
+    EXPECT_EQ(d.formsInUse(rank, c.rule, &counts), c.accepted)
+        << c.rule.lemmaDepth << " " << c.rule.formsNeeded << " " << c.rule.formDepth;
+    EXPECT_EQ(counts.forms, c.accepted.size());
+  }
+}
+
+TEST(AcceptanceByUse, ADerivedWordIsALemmaOfItsOwn) {
+  const char* aff =
+      "SET UTF-8\n"
+      "SFX D Y 2\n"
+      "SFX D   a     inha    a\n"
+      "SFX D   0     s       a\n";
+  const HunspellDictionary d(aff, "1\ncasa/D\n");
+  const std::map<std::string, size_t> rank{{"casa", 0}};
+  EXPECT_EQ(d.formsInUse(rank, {5, 1, 0}), (std::vector<std::string>{"casa", "casas"}));
+  // Its lemma is still the headword, for the families of blocked words.
+  EXPECT_EQ(d.lemmasOf("casinha"), (std::vector<std::string>{"casa"}));
 }
 
 TEST(AffixExpansion, RefusesMalformedRules) {
@@ -383,6 +421,29 @@ TEST(MissedWords, AnAccentlessTwinIsOneWhoseLemmaIsRareToo) {
   EXPECT_EQ(accentlessTwins(frequency, {2, 4}, lemmasOf), (std::set<std::string>{"ate", "ola"}));
   // Without the ratio met, nothing is a twin.
   EXPECT_TRUE(accentlessTwins(frequency, {20, 3}, lemmasOf).empty());
+}
+
+TEST(CommonWordCheck, RefusesACommonWordOnlyForANamedReason) {
+  LanguageInput in = tinyLanguage();
+  // eton is common and spelt by stone, but no dictionary word; snot is blocked.
+  in.frequency.insert(in.frequency.end(), {"eton", "snot"});
+  const Tuning t = tinyTuning({{1, 1, 5}});
+  EXPECT_THROW(buildLanguage(in, t), std::runtime_error);
+  const std::pair<const char*, Refusal> cases[] = {
+      {"names", Refusal::Name}, {"refuse", Refusal::ByHand}, {"abbreviations", Refusal::Abbreviation}};
+  for (const auto& [how, why] : cases) {
+    LanguageInput named = in;
+    if (std::string(how) == "names") named.properNames = {"eton"};
+    if (std::string(how) == "refuse") named.refuse = {"eton"};
+    if (std::string(how) == "abbreviations") named.abbreviations = {"eton"};
+    const LanguageResult r = buildLanguage(named, t);
+    EXPECT_EQ(r.refusedCommon.at(why), (std::set<std::string>{"eton"})) << how;
+    EXPECT_EQ(r.refusedCommon.at(Refusal::Blocked), (std::set<std::string>{"snot"})) << how;
+  }
+  // Below the depth checked, nothing is asked of it.
+  Tuning shallow = t;
+  shallow.checkDepth = static_cast<int>(in.frequency.size()) - 2;
+  EXPECT_NO_THROW(buildLanguage(in, shallow));
 }
 
 TEST(LevelChoice, SkipsWordsWithoutRoomAndAnagramsOfEarlierMainWords) {

@@ -170,6 +170,7 @@ AffixRules AffixRules::parse(std::string_view affText) {
       e.condition = parseCondition(f[4], lineNo);
       e.conditionText = f[4];
       e.cliticCut = !prefix && isInfinitiveCut(flag, e.strip, e.add, e.conditionText);
+      e.derivation = !prefix && isDerivationalEnding(e.add);
       cls.entries.push_back(std::move(e));
       --pendingCount;
     }
@@ -177,6 +178,14 @@ AffixRules AffixRules::parse(std::string_view affText) {
   if (pendingCount != 0) throw std::runtime_error("affix file ends inside a class");
   for (auto& [flag, cls] : rules.classes_) markCutPlurals(cls, flag);
   return rules;
+}
+
+bool isDerivationalEnding(std::u32string_view add) {
+  static const std::u32string_view kEndings[] = {U"inho",   U"inha", U"inhos",  U"inhas",  U"zão",     U"zões",
+                                                 U"ona",    U"onas", U"íssimo", U"íssima", U"íssimos", U"íssimas",
+                                                 U"mente",  U"dor",  U"dora",   U"dores",  U"doras",   U"mento",
+                                                 U"mentos", U"ção",  U"ções"};
+  return std::any_of(std::begin(kEndings), std::end(kEndings), [&](std::u32string_view e) { return endsWith(add, e); });
 }
 
 bool AffixRules::rejects(std::u32string_view flags) const {
@@ -234,6 +243,7 @@ void AffixRules::expandGroups(const DicEntry& entry, std::vector<FormGroup>& out
 
   // Suffixed forms that may still take a prefix (both classes cross-product).
   std::vector<std::u32string> crossable;
+  std::vector<FormGroup> derivedGroups;
   std::u32string form;
   std::u32string second;
   for (char32_t flag : entry.flags) {
@@ -247,18 +257,23 @@ void AffixRules::expandGroups(const DicEntry& entry, std::vector<FormGroup>& out
         if (cuts) cuts->push_back(form);
         continue;
       }
-      own.forms.push_back(form);
+      FormGroup derived;
+      FormGroup& into = e.derivation ? derived : own;
+      if (e.derivation) derived.base = form;
+      into.forms.push_back(form);
       if (cls.crossProduct) crossable.push_back(form);
       // Two-level suffixes: the affix's own flags may name further suffix classes.
       for (char32_t cont : e.contFlags) {
         auto c2 = classes_.find(cont);
         if (c2 == classes_.end() || c2->second.prefix) continue;
         for (const AffixEntry& e2 : c2->second.entries)
-          if (applySuffix(e2, form, second) && !rejects(e2.contFlags)) own.forms.push_back(second);
+          if (applySuffix(e2, form, second) && !rejects(e2.contFlags)) into.forms.push_back(second);
       }
+      if (e.derivation) derivedGroups.push_back(std::move(derived));
     }
   }
   out.push_back(std::move(own));
+  for (FormGroup& d : derivedGroups) out.push_back(std::move(d));
   if (!withPrefixes) return;
   for (char32_t flag : entry.flags) {
     auto it = classes_.find(flag);
@@ -267,6 +282,7 @@ void AffixRules::expandGroups(const DicEntry& entry, std::vector<FormGroup>& out
     for (const AffixEntry& e : cls.entries) {
       if (rejects(e.contFlags)) continue;
       FormGroup prefixed;
+      prefixed.prefixed = true;
       if (applyPrefix(e, entry.word, form)) {
         prefixed.base = form;
         prefixed.forms.push_back(form);

@@ -29,7 +29,14 @@ struct AffixEntry {
   // without its r (levá-lo, vendê-lo) or the -mos form without its s
   // (ficamo-nos). The dictionary lists such cut forms as forms of their own.
   bool cliticCut = false;
+  // A suffix that makes a new word rather than a form of the same one:
+  // diminutive, augmentative, superlative, adverb, agent or action noun
+  // (casinha, casona, belíssimo, calmamente, temedor, arrumação).
+  bool derivation = false;
 };
+
+// True when a suffix's added text is one of the derivational endings.
+bool isDerivationalEnding(std::u32string_view add);
 
 struct AffixClass {
   bool prefix = false;
@@ -38,10 +45,12 @@ struct AffixClass {
 };
 
 // The forms one entry gives with one prefix or none: the base is the stem
-// (with that prefix), the forms are it and its suffixed forms.
+// (with that prefix), the forms are it and its suffixed forms. A derived
+// word (casinha of casa) is a group of its own, based on itself.
 struct FormGroup {
   std::u32string base;
   std::vector<std::u32string> forms;
+  bool prefixed = false;
 };
 
 struct DicEntry {

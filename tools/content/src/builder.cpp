@@ -143,6 +143,64 @@ std::set<std::string> accentlessTwins(const std::vector<std::string>& frequency,
   return out;
 }
 
+namespace {
+
+// Every word of the commonest that a main word spells is accepted, or
+// refused for a reason the policy names; the rest stop the generator.
+void checkCommonRefusals(const LanguageInput& in, const Tuning& tuning, const LetterIndex& letters,
+                         const std::set<std::string>& blocked, const std::set<std::string>& dictionary,
+                         const std::set<std::string>& twins, LanguageResult& result) {
+  std::set<std::string> accentless;
+  for (const std::string& w : dictionary) accentless.insert(withoutAccents(w));
+  std::vector<std::string> words;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < in.frequency.size() && i < static_cast<size_t>(tuning.checkDepth); ++i) {
+    const std::string w = lowerWord(trimSpaces(in.frequency[i]));
+    const std::u16string units = utf8ToUtf16(w);
+    if (units.size() < static_cast<size_t>(tuning.minWordLength) ||
+        units.size() > static_cast<size_t>(tuning.maxWordLength) || !letters.allIn(units))
+      continue;
+    if (!dictionary.count(w) && seen.insert(w).second) words.push_back(w);
+  }
+  std::sort(words.begin(), words.end(), std::less<std::string>());
+  const SubWordSearch search(in.profile.letters, words);
+  std::set<std::string> spelt;
+  for (const Level& lv : result.levels)
+    for (const std::string& w : search.of(lv.word)) spelt.insert(w);
+  for (const std::string& w : spelt) {
+    Refusal why = Refusal::Unexplained;
+    // Subtitle spellings: accents left off or wrong (voce, nâo), an
+    // apostrophe left out (dont) or a g dropped (doin).
+    const bool dropped = endsWith(w, "in") && dictionary.count(w + "g");
+    // Scanned subtitles read a capital I for an l and back (iove: love,
+    // lsso: isso).
+    bool scanned = false;
+    for (size_t k = 0; k < w.size() && !scanned; ++k) {
+      if (w[k] != 'i' && w[k] != 'l') continue;
+      std::string other = w;
+      other[k] = w[k] == 'i' ? 'l' : 'i';
+      scanned = dictionary.count(other) != 0;
+    }
+
+    if (blocked.count(w)) why = Refusal::Blocked;
+    else if (in.refuse.count(w)) why = Refusal::ByHand;
+    else if (in.names.count(w) || in.taughtNames.count(w) || in.properNames.count(w)) why = Refusal::Name;
+    else if (twins.count(w) || in.fragments.count(w) || in.unmarked.count(w) || accentless.count(withoutAccents(w)) ||
+             dropped || scanned)
+      why = Refusal::Misspelling;
+    else if (in.isForeign && in.isForeign(w)) why = Refusal::Foreign;
+    else if (in.abbreviations.count(w)) why = Refusal::Abbreviation;
+    result.refusedCommon[why].insert(w);
+  }
+  if (auto it = result.refusedCommon.find(Refusal::Unexplained); it != result.refusedCommon.end()) {
+    std::string words;
+    for (const std::string& w : it->second) words += " " + w;
+    throw std::runtime_error(in.profile.code + ": common words a main word spells, refused for no reason:" + words);
+  }
+}
+
+}  // namespace
+
 LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   LanguageResult result;
   LanguageCounts& counts = result.counts;
@@ -408,6 +466,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     }
     lv.ranked = std::move(ranked);
   }
+  checkCommonRefusals(in, tuning, letters, withForms, dictionary, twins, result);
   return result;
 }
 

@@ -44,6 +44,12 @@ struct LanguageInput {
   std::set<std::string> taughtNames;  // name-list words never offered
   std::set<std::string> fragments;
   std::set<std::string> archaic;
+  std::set<std::string> abbreviations;  // lower case: words the source keeps as abbreviations or symbols
+  std::set<std::string> properNames;    // lower case: names of people and places beyond the name lists
+  std::set<std::string> unmarked;       // spellings that drop a mark the word needs: dont, thats
+  // A word of another language that this one's dictionary lacks (the
+  // subtitles carry lines in other languages).
+  std::function<bool(const std::string&)> isForeign;
   std::set<std::string> acceptExtra;  // accepted though the dictionary lacks them (loanwords, clipped words)
   std::set<std::string> refuse;       // refused though the dictionary has them (names, foreign, junk)
   std::set<std::string> allowInappropriate;
@@ -74,6 +80,9 @@ struct TwinRule {
 
 struct Tuning {
   TwinRule twin;
+  // The frequency list's commonest words that must be accepted wherever a
+  // main word spells them, unless a name, an abbreviation or blocked.
+  int checkDepth = 20000;
   int commonDepth = 20000;  // this many most frequent words count as answers
   int mainDepth = 12000;    // main words come from this many most frequent
   int minWordLength = 3;
@@ -103,6 +112,9 @@ struct Level {
   // what the next-level panel offers as the words the player could also have made.
   std::vector<std::string> ranked;
 };
+
+// Why a word among the commonest that a main word spells is refused.
+enum class Refusal { Blocked, Name, Abbreviation, Foreign, ByHand, Misspelling, Unexplained };
 
 // Why a common answer is never offered as a missed word.
 enum class NotTaught { Name, Fragment, Twin, Archaic };
@@ -152,6 +164,9 @@ struct LanguageResult {
   std::vector<SplitFamily> splitFamilies;  // by lemma
   // Common answers of some level left out of its ranked answers, by reason.
   std::map<NotTaught, std::set<std::string>> notTaught;
+  // The refused words among the frequency list's commonest (Tuning::checkDepth)
+  // that some main word spells, by reason; Unexplained must stay empty.
+  std::map<Refusal, std::set<std::string>> refusedCommon;
   LanguageCounts counts;
 };
 

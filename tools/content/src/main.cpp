@@ -245,9 +245,24 @@ int main(int argc, char** argv) try {
                 "Comuns/Cm.txt",
                 kPortugueseLetters,
                 kPortugueseMainLetters};
-  pt.acceptance = vero.forms();
-  pt.mainEligible = mainWordsOf(vero);
   pt.frequency = lines("pt-common.txt");
+  // Accepted by use: every form of a lemma the subtitles use, and every form
+  // they use often on its own (see the report for the measured thresholds).
+  std::map<std::string, size_t> ptRank;
+  for (size_t i = 0; i < pt.frequency.size(); ++i) ptRank.emplace(lowerWord(pt.frequency[i]), i);
+  const UseRule ptUse{20000, 2, 20000};
+  UseCounts ptUseCounts;
+  pt.acceptance = vero.formsInUse(ptRank, ptUse, &ptUseCounts);
+  std::vector<std::pair<UseRule, UseCounts>> ptUseGrid;
+  for (size_t depth : {10000, 20000, 40000})
+    for (size_t forms : {1, 2, 3}) {
+      const UseRule r{depth, forms, 20000};
+      UseCounts c;
+      vero.formsInUse(ptRank, r, &c);
+      ptUseGrid.emplace_back(r, c);
+    }
+  clock.lap("Portuguese forms in use chosen in");
+  pt.mainEligible = mainWordsOf(vero);
   pt.names = lineSet({"pt-firstnames.txt", "pt-lastnames.txt"});
   pt.namesOrdinary = curated(opt.data / "pt" / "names-ordinary.txt");
   pt.notCommon = curated(opt.data / "pt" / "not-common.txt");
@@ -297,6 +312,7 @@ int main(int argc, char** argv) try {
   }
   for (const std::string& n : curated(opt.data / "pt" / "names.txt")) pt.taughtNames.insert(n);
   pt.archaic = curated(opt.data / "pt" / "archaic.txt");
+  for (const std::string& a : vero.abbreviations()) pt.abbreviations.insert(lowerWord(a));
 
   LanguageInput en;
   en.profile = {"en",
@@ -350,9 +366,13 @@ int main(int argc, char** argv) try {
         en.taughtNames.insert(n);
     // don of don't: the part of a "n't" contraction before its apostrophe,
     // unless SCOWL's commonest size has it as a word of its own (can, won).
-    for (const char* file : {"english-contractions.10", "english-contractions.20", "english-contractions.35"}) {
+    for (const char* file : {"english-contractions.10", "english-contractions.35", "english-contractions.40",
+                             "english-contractions.50", "english-contractions.60"}) {
       if (!fs::exists(opt.scowl / file)) continue;
       for (const std::string& line : readLines(opt.scowl / file)) {
+        std::string plain = line;
+        std::erase(plain, '\'');
+        if (plain != line) en.unmarked.insert(lowerWord(plain));
         const size_t cut = line.find('\'');
         if (cut == std::string::npos || cut == 0 || line.size() < 3 || line.compare(line.size() - 3, 3, "n't") != 0)
           continue;
@@ -364,6 +384,46 @@ int main(int argc, char** argv) try {
   }
   for (const std::string& n : curated(opt.data / "en" / "names.txt")) en.taughtNames.insert(n);
   en.archaic = curated(opt.data / "en" / "archaic.txt");
+  // SCOWL's lists of one kind, every size up to maxSize, lower-cased.
+  auto scowlSet = [&](std::initializer_list<const char*> categories, int maxSize) {
+    std::set<std::string> out;
+    for (const char* category : categories)
+      for (int size : {10, 20, 35, 40, 50, 55, 60, 70, 80, 95}) {
+        const fs::path file = opt.scowl / (std::string(category) + "." + std::to_string(size));
+        if (size > maxSize || !fs::exists(file)) continue;
+        for (const std::string& line : readLines(file)) out.insert(lowerWord(line));
+      }
+    return out;
+  };
+  en.abbreviations = scowlSet({"english-abbreviations", "american-abbreviations", "british-abbreviations"}, 95);
+
+  {
+    // Names of people and places SCOWL lists (capitalised), for telling
+    // the names among the common words either language refuses.
+    std::set<std::string> proper =
+        scowlSet({"english-proper-names", "american-proper-names", "british-proper-names"}, 95);
+    for (const std::string& w : scowlSet({"english-upper", "american-upper", "british-upper"}, 60)) proper.insert(w);
+    // The Portuguese dictionary's capitalised stems (Egito, Europa) and its
+    // all-capital ones (ONU, EUA).
+    std::set<std::string> ptProper, ptCapitals;
+    for (const DicEntry& e : parseDic(readFile(opt.hunspell.string() + ".dic"))) {
+      const std::string word = encodeUtf8(e.word);
+      const std::string lower = lowerWord(word);
+      if (lower == word) continue;
+      (upperWord(lower) == word && word.size() > 1 ? ptCapitals : ptProper).insert(lower);
+    }
+    pt.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
+    en.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
+    pt.abbreviations.insert(en.abbreviations.begin(), en.abbreviations.end());
+    proper.insert(ptProper.begin(), ptProper.end());
+    const std::set<std::string> allNames =
+        lineSet({"pt-firstnames.txt", "pt-lastnames.txt", "en-firstnames.txt", "en-lastnames.txt"});
+    pt.properNames = en.properNames = proper;
+    pt.properNames.insert(allNames.begin(), allNames.end());
+    en.properNames.insert(allNames.begin(), allNames.end());
+  }
+  pt.isForeign = [&](const std::string& w) { return scowl.sizeOf(w) != 0; };
+  en.isForeign = [&](const std::string& w) { return std::binary_search(vero.forms().begin(), vero.forms().end(), w); };
 
   const Tuning ptTuning = tuningFor("pt");
   const Tuning enTuning = tuningFor("en");
@@ -449,7 +509,37 @@ int main(int argc, char** argv) try {
       {"VERO forms (letters only, lower case)", vero.forms().size()},
       {"VERO forms left out as clitic cuts (levá of levá-lo, ficamo of ficamo-nos)", vero.cliticCuts()},
       {"VERO stems left out as abbreviations or symbols (abr, atm, csi)", vero.abbreviations().size()},
-      {"VERO stems left out as lower-cased names (olga, nicolau)", ptNames.size()}};
+      {"VERO stems left out as lower-cased names (olga, nicolau)", ptNames.size()},
+      {"... of the VERO forms, those accepted by use (see Acceptance by use)", ptUseCounts.forms}};
+  {
+    std::string use =
+        "A Portuguese form is accepted when its lemma is in use, or when it is frequent itself. A lemma is one "
+        "dictionary entry with one prefix or none (fazer, refazer and desfazer are three lemmas), and a derived word "
+        "(casinha of casa, temedor of temer, calmamente of calmo) is a lemma of its own; its forms are those the "
+        "affix rules give it (plural, gender, conjugation). A lemma is in use when its base form (infinitive, "
+        "singular, masculine) is among the " +
+        std::to_string(ptUse.lemmaDepth) + " commonest words of the frequency list, or " +
+        std::to_string(ptUse.formsNeeded) +
+        " of its forms are that no other headword also gives (gala and galas say nothing for the verb galar). A "
+        "form of a lemma not in use is kept when it is itself among the " +
+        std::to_string(ptUse.formDepth) +
+        " commonest words. The hand-kept words come on top.\n\n"
+        "The thresholds, measured (every VERO lemma; forms are the letters-only forms accepted before the 3 to 12 "
+        "letter cut; a form of a lemma not in use still counts where it is among the 20000 commonest):\n\n"
+        "| base or forms among the commonest | forms needed | lemmas in use | of which through their forms | lemmas "
+        "not in use | forms accepted |\n|---|---|---|---|---|---|\n";
+    for (const auto& [r, c] : ptUseGrid)
+      use += "| " + std::to_string(r.lemmaDepth) + " | " + std::to_string(r.formsNeeded) + " | " +
+             std::to_string(c.groupsInUse) + " | " + std::to_string(c.groupsByForms) + " | " +
+             std::to_string(c.groupsDropped) + " | " + std::to_string(c.forms) +
+             (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == ptUse.formsNeeded ? " (chosen)" : "") + " |\n";
+    use += "\nChosen: " + std::to_string(ptUse.lemmaDepth) + " and " + std::to_string(ptUse.formsNeeded) +
+           " forms. One form was too loose (a single frequent form, often a homograph, let a whole rare verb in); "
+           "three dropped lemmas whose base form the subtitles seldom use though their forms are everyday; a depth "
+           "of 10000 dropped everyday lemmas (abacaxi, vassoura), the whole list (40000) let in its tail of names and "
+           "misspellings. The reader's sample below was judged on the chosen rule.\n";
+    reports[0].useSection = use;
+  }
   std::set<std::string> ptFrequent;
   for (const std::string& w : pt.frequency) ptFrequent.insert(lowerWord(w));
   reports[0].rare = {{"are not in the frequency list", [&](const std::string& w) { return !ptFrequent.count(w); }}};

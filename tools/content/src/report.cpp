@@ -101,6 +101,34 @@ void notTaughtSection(std::ostringstream& out, const LanguageResult& r, const Tw
   out << "\nLevels with fewer than six ranked answers (the panel shows fewer): " << shortLevels << ".\n";
 }
 
+void refusedCommonSection(std::ostringstream& out, const LanguageResult& r, const Tuning& t) {
+  out << "\n### Common words still refused\n\n";
+  out << "Every word among the " << t.checkDepth
+      << " commonest of the frequency list that some main word spells is accepted, unless one of these reasons "
+         "refuses it; the generator stops on any other.\n\n";
+  out << "| refused as | words | words |\n|---|---|---|\n";
+  const std::pair<Refusal, const char*> reasons[] = {
+      {Refusal::Blocked, "blocked by policy (inappropriate)"},
+      {Refusal::Name, "name of a person or place (name lists, capitalised entries of either dictionary)"},
+      {Refusal::Abbreviation, "abbreviation or symbol"},
+      {Refusal::Foreign, "a word of the other language's dictionary (lines in English or Portuguese)"},
+      {Refusal::ByHand, "refused by hand (`refuse.txt`: foreign, dialect, junk)"},
+      {Refusal::Misspelling,
+       "subtitle spelling: an accepted word without its accents or apostrophe, with a wrong accent, a dropped g or an "
+       "I "
+       "read for an l, or a fragment of a contraction"}};
+  for (const auto& [why, label] : reasons) {
+    auto it = r.refusedCommon.find(why);
+    const size_t n = it == r.refusedCommon.end() ? 0 : it->second.size();
+    out << "| " << label << " | " << n << " |";
+    if (n != 0) {
+      size_t k = 0;
+      for (const std::string& w : it->second) out << (k++ ? ", " : " ") << w;
+    }
+    out << " |\n";
+  }
+}
+
 void splitFamiliesSection(std::ostringstream& out, const LanguageResult& r) {
   out << "\n### Families with split verdicts\n\n";
   out << "A family is a lemma and its forms; a blocked word blocks its own forms and its lemma's. These families "
@@ -233,6 +261,8 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
     out << "| source words refused by hand or as names | " << c.refusedByHand << " |\n\n";
   }
 
+  if (!lr.useSection.empty()) out << "### Acceptance by use\n\n" << lr.useSection << "\n";
+
   out << "Inappropriate list, by source (entries as the source holds them; single words are what the game can "
          "match):\n\n";
   out << "| source | entries | single words kept |\n|---|---|---|\n";
@@ -298,6 +328,7 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   }
   splitFamiliesSection(out, r);
   notTaughtSection(out, r, t.twin);
+  refusedCommonSection(out, r, t);
   rareSection(out, lr);
   changesSection(out, lr);
   out << "\n";

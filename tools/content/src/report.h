@@ -38,7 +38,8 @@ struct LanguageReport {
   std::vector<std::string> notes;  // source-specific lines (files read, stems rejected, ...)
   std::vector<std::pair<std::string, size_t>> acceptanceSources;  // what made the dictionary, and how many words
   std::vector<RareMeasure> rare;
-  const PreviousLists* previous = nullptr;              // none: no table of changed verdicts
+  std::string useSection;                   // markdown: how the dictionary's words were chosen by use, when they were
+  const PreviousLists* previous = nullptr;  // none: no table of changed verdicts
   const std::vector<std::string>* frequency = nullptr;  // orders the changed words, most frequent first
 };
 

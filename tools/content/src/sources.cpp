@@ -83,7 +83,8 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
     for (size_t g = 0; g < groups.size(); ++g) {
       WordGroup group;
       group.base = encodeUtf8(groups[g].base);
-      group.ownEntry = g == 0;
+      group.headword = head;
+      group.ownEntry = !groups[g].prefixed;
       for (const std::u32string& f : groups[g].forms)
         if (lowerLetters(f)) group.forms.push_back(encodeUtf8(f));
       if (group.forms.empty()) continue;
@@ -117,7 +118,7 @@ std::vector<std::string> HunspellDictionary::lemmasOf(const std::string& form) c
   std::vector<std::string> out;
   auto it = ownGroupsOf_.find(form);
   if (it == ownGroupsOf_.end()) return out;
-  for (size_t g : it->second) out.push_back(groups_[g].base);
+  for (size_t g : it->second) out.push_back(groups_[g].headword);
   std::sort(out.begin(), out.end(), std::less<std::string>());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -132,9 +133,16 @@ std::vector<std::string> HunspellDictionary::formsInUse(const std::map<std::stri
   std::vector<std::string> out;
   UseCounts c;
   for (const WordGroup& g : groups_) {
+    // Only forms no other headword gives count as evidence: gala and galas
+    // are nouns of their own, and say nothing for the verb galar.
     size_t known = 0;
-    for (const std::string& f : g.forms)
-      if (within(f, rule.lemmaDepth)) ++known;
+    for (const std::string& f : g.forms) {
+      auto owners = ownGroupsOf_.find(f);
+      const bool shared =
+          owners != ownGroupsOf_.end() && std::any_of(owners->second.begin(), owners->second.end(),
+                                                      [&](size_t other) { return groups_[other].base != g.base; });
+      if (!shared && within(f, rule.lemmaDepth)) ++known;
+    }
     const bool byBase = within(g.base, rule.lemmaDepth);
     if (byBase || known >= rule.formsNeeded) {
       ++c.groupsInUse;

@@ -70,8 +70,9 @@ class HunspellDictionary {
  private:
   struct WordGroup {
     std::string base;
+    std::string headword;            // of the entry that gives it
     std::vector<std::string> forms;  // sorted
-    bool ownEntry = false;           // no prefix: the headword's own forms
+    bool ownEntry = false;           // no prefix: the headword's own forms, or a word derived from it
   };
   AffixRules rules_;
   std::vector<DicEntry> entries_;
