@@ -13,6 +13,7 @@
 
 #include "affix.h"
 #include "builder.h"
+#include "report.h"
 #include "sources.h"
 
 namespace {
@@ -134,14 +135,40 @@ TEST(AcceptanceByUse, KeepsEveryFormOfALemmaInUseAndDropsRareLemmas) {
 TEST(AcceptanceByUse, ADerivedWordIsALemmaOfItsOwn) {
   const char* aff =
       "SET UTF-8\n"
-      "SFX D Y 2\n"
+      "SFX D Y 3\n"
       "SFX D   a     inha    a\n"
+      "SFX D   a     ão      a\n"
       "SFX D   0     s       a\n";
   const HunspellDictionary d(aff, "1\ncasa/D\n");
   const std::map<std::string, size_t> rank{{"casa", 0}};
   EXPECT_EQ(d.formsInUse(rank, {5, 1, 0}), (std::vector<std::string>{"casa", "casas"}));
+  EXPECT_EQ(d.formsInUse({{"casa", 0}, {"casão", 1}}, {5, 1, 0}), (std::vector<std::string>{"casa", "casas", "casão"}));
   // Its lemma is still the headword, for the families of blocked words.
   EXPECT_EQ(d.lemmasOf("casinha"), (std::vector<std::string>{"casa"}));
+  EXPECT_EQ(d.lemmasOf("casão"), (std::vector<std::string>{"casa"}));
+}
+
+TEST(AcceptanceByUse, LeavesOutTheVosFormsOfAVerbInUse) {
+  const std::pair<const char*, bool> cases[] = {
+      {"falais", true}, {"faleis", true}, {"falastes", true}, {"falardes", true}, {"falai", true}, {"comei", true},
+      {"falei", false}, {"falas", false}, {"parti", false},   {"comi", false},    {"falar", false}};
+  for (const auto& [form, vos] : cases) {
+    const std::string w = form;
+    const std::string base = w.rfind("com", 0) == 0 ? "comer" : w.rfind("part", 0) == 0 ? "partir" : "falar";
+    EXPECT_EQ(isVosForm(base, w), vos) << w;
+  }
+  EXPECT_FALSE(isVosForm("papel", "papéis"));  // no verb: a plural
+  const char* aff =
+      "SET UTF-8\n"
+      "SFX V Y 3\n"
+      "SFX V   r     is      ar\n"
+      "SFX V   r     i       ar\n"
+      "SFX V   ar    ou      ar\n";
+  const HunspellDictionary d(aff, "1\nfalar/V\n");
+  // falai is left out unless it is frequent itself.
+  EXPECT_EQ(d.formsInUse({{"falar", 0}}, {5, 1, 0}), (std::vector<std::string>{"falar", "falou"}));
+  EXPECT_EQ(d.formsInUse({{"falar", 0}, {"falai", 3}}, {5, 1, 5}),
+            (std::vector<std::string>{"falai", "falar", "falou"}));
 }
 
 TEST(AffixExpansion, RefusesMalformedRules) {
@@ -488,6 +515,19 @@ TEST(LevelChoice, WordsAskedFollowTheLevelRanges) {
   for (auto [level, words] : cases) EXPECT_EQ(wordsAskedAt(level), words) << "level " << level;
   EXPECT_EQ(answersNeededAt(1), 4);
   EXPECT_EQ(answersNeededAt(600), 28);
+}
+
+TEST(ReaderSample, DrawsTheSameDistinctWordsForTheSameSeed) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 1000; ++i) words.push_back("w" + std::to_string(1000 + i));
+  const auto a = seededSample(words, 7, 300);
+  EXPECT_EQ(a, seededSample(words, 7, 300));
+  EXPECT_NE(a, seededSample(words, 8, 300));
+  EXPECT_EQ(std::set<std::string>(a.begin(), a.end()).size(), 300u);
+  for (const std::string& w : a) EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << w;
+  // A list shorter than the sample is drawn whole.
+  const auto all = seededSample({"a", "b", "c"}, 7, 300);
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), (std::set<std::string>{"a", "b", "c"}));
 }
 
 TEST(LevelChoice, UpperCaseIsPerCodePoint) {

@@ -170,7 +170,7 @@ AffixRules AffixRules::parse(std::string_view affText) {
       e.condition = parseCondition(f[4], lineNo);
       e.conditionText = f[4];
       e.cliticCut = !prefix && isInfinitiveCut(flag, e.strip, e.add, e.conditionText);
-      e.derivation = !prefix && isDerivationalEnding(e.add);
+      e.derivation = !prefix && isDerivationalEnding(e.strip, e.add);
       cls.entries.push_back(std::move(e));
       --pendingCount;
     }
@@ -180,7 +180,10 @@ AffixRules AffixRules::parse(std::string_view affText) {
   return rules;
 }
 
-bool isDerivationalEnding(std::u32string_view add) {
+bool isDerivationalEnding(std::u32string_view strip, std::u32string_view add) {
+  // An augmentative in -ão replaces the noun's own ending (braço: bração);
+  // a verb's -ão adds to its stem (dão, estão) and stays a form.
+  if ((endsWith(add, U"ão") || endsWith(add, U"ões")) && (strip == U"o" || strip == U"a")) return true;
   static const std::u32string_view kEndings[] = {U"inho",   U"inha", U"inhos",  U"inhas",  U"zão",     U"zões",
                                                  U"ona",    U"onas", U"íssimo", U"íssima", U"íssimos", U"íssimas",
                                                  U"mente",  U"dor",  U"dora",   U"dores",  U"doras",   U"mento",
@@ -266,8 +269,11 @@ void AffixRules::expandGroups(const DicEntry& entry, std::vector<FormGroup>& out
       for (char32_t cont : e.contFlags) {
         auto c2 = classes_.find(cont);
         if (c2 == classes_.end() || c2->second.prefix) continue;
-        for (const AffixEntry& e2 : c2->second.entries)
-          if (applySuffix(e2, form, second) && !rejects(e2.contFlags)) into.forms.push_back(second);
+        for (const AffixEntry& e2 : c2->second.entries) {
+          if (!applySuffix(e2, form, second) || rejects(e2.contFlags)) continue;
+          if (e2.derivation && !e.derivation) derivedGroups.push_back({second, {second}, false});
+          else into.forms.push_back(second);
+        }
       }
       if (e.derivation) derivedGroups.push_back(std::move(derived));
     }

@@ -35,8 +35,8 @@ struct AffixEntry {
   bool derivation = false;
 };
 
-// True when a suffix's added text is one of the derivational endings.
-bool isDerivationalEnding(std::u32string_view add);
+// True when a suffix (what it strips, what it adds) makes a derived word.
+bool isDerivationalEnding(std::u32string_view strip, std::u32string_view add);
 
 struct AffixClass {
   bool prefix = false;

@@ -515,8 +515,11 @@ int main(int argc, char** argv) try {
     std::string use =
         "A Portuguese form is accepted when its lemma is in use, or when it is frequent itself. A lemma is one "
         "dictionary entry with one prefix or none (fazer, refazer and desfazer are three lemmas), and a derived word "
-        "(casinha of casa, temedor of temer, calmamente of calmo) is a lemma of its own; its forms are those the "
-        "affix rules give it (plural, gender, conjugation). A lemma is in use when its base form (infinitive, "
+        "(casinha and casão of casa, temedor of temer, calmamente of calmo) is a lemma of its own; its forms are those "
+        "the affix rules give it (plural, gender, conjugation), but for the vós forms of a verb (falais, falastes, "
+        "falai), which Brazilian speech does not use: they stay only where frequent themselves (" +
+        std::to_string(ptUseCounts.vosForms) +
+        " left out). A lemma is in use when its base form (infinitive, "
         "singular, masculine) is among the " +
         std::to_string(ptUse.lemmaDepth) + " commonest words of the frequency list, or " +
         std::to_string(ptUse.formsNeeded) +
@@ -534,10 +537,12 @@ int main(int argc, char** argv) try {
              std::to_string(c.groupsDropped) + " | " + std::to_string(c.forms) +
              (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == ptUse.formsNeeded ? " (chosen)" : "") + " |\n";
     use += "\nChosen: " + std::to_string(ptUse.lemmaDepth) + " and " + std::to_string(ptUse.formsNeeded) +
-           " forms. One form was too loose (a single frequent form, often a homograph, let a whole rare verb in); "
-           "three dropped lemmas whose base form the subtitles seldom use though their forms are everyday; a depth "
-           "of 10000 dropped everyday lemmas (abacaxi, vassoura), the whole list (40000) let in its tail of names and "
-           "misspellings. The reader's sample below was judged on the chosen rule.\n";
+           " forms. With one form, a single frequent form that is also another word let a whole rare verb in (a "
+           "sample of what it added held galarem and certara, of galar and certar through gala and certa, before "
+           "only forms no other headword gives counted); three forms keeps a quarter as many lemmas by their forms "
+           "alone as two do. A depth of 10000 drops everyday lemmas (abacaxi ranks 13133, vassoura 10599); the "
+           "whole list (40000) lets in lemmas whose base the subtitles use only a few times. The reader's sample below "
+           "was judged on the chosen rule.\n";
     reports[0].useSection = use;
   }
   std::set<std::string> ptFrequent;
@@ -565,6 +570,25 @@ int main(int argc, char** argv) try {
       {"are not in the frequency list", [&](const std::string& w) { return !enFrequent.count(w); }}};
   reports[1].previous = enPrevious ? &*enPrevious : nullptr;
   reports[1].frequency = &en.frequency;
+  // The reader's verdicts: "word verdict" a line.
+  auto verdicts = [&](const char* code, const char* file) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(opt.data / code / file)) return out;
+    for (const std::string& line : readCuratedList(opt.data / code / file)) {
+      const size_t space = line.find(' ');
+      const std::string verdict = space == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', space));
+      if (verdict != "everyday" && verdict != "rare" && verdict != "unknown")
+        throw std::runtime_error(std::string(code) + "/" + file + ": not \"word everyday|rare|unknown\": " + line);
+      out[lowerWord(line.substr(0, space))] = verdict;
+    }
+    return out;
+  };
+  const auto ptJudged = verdicts("pt", "reader-sample.txt");
+  const auto ptJudgedBefore = verdicts("pt", "reader-sample-before.txt");
+  const auto enJudged = verdicts("en", "reader-sample.txt");
+  reports[0].judged = &ptJudged;
+  reports[0].judgedBefore = &ptJudgedBefore;
+  reports[1].judged = &enJudged;
   writeFile(arquivo / "REPORT.md", renderReport(sources, reports));
   clock.lap("files written in");
   return 0;

@@ -114,6 +114,17 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
   }
 }
 
+bool isVosForm(const std::string& base, const std::string& form) {
+  if (form == base) return false;
+  const bool ar = endsWith(base, "ar"), er = endsWith(base, "er") || endsWith(base, "or") || endsWith(base, "ôr");
+  if (!ar && !er && !endsWith(base, "ir")) return false;
+  // falais, faleis, falastes, falardes; the imperative falai, comei (for
+  // -ir verbs it is the first person, parti, and stays).
+  for (const char* tail : {"ais", "eis", "stes", "des"})
+    if (endsWith(form, tail)) return true;
+  return (ar && endsWith(form, "ai")) || (er && endsWith(form, "ei"));
+}
+
 std::vector<std::string> HunspellDictionary::lemmasOf(const std::string& form) const {
   std::vector<std::string> out;
   auto it = ownGroupsOf_.find(form);
@@ -147,7 +158,13 @@ std::vector<std::string> HunspellDictionary::formsInUse(const std::map<std::stri
     if (byBase || known >= rule.formsNeeded) {
       ++c.groupsInUse;
       if (!byBase) ++c.groupsByForms;
-      out.insert(out.end(), g.forms.begin(), g.forms.end());
+      for (const std::string& f : g.forms) {
+        if (isVosForm(g.base, f) && !within(f, rule.formDepth)) {
+          ++c.vosForms;
+          continue;
+        }
+        out.push_back(f);
+      }
     } else {
       ++c.groupsDropped;
       for (const std::string& f : g.forms)

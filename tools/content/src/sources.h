@@ -21,11 +21,16 @@ struct UseRule {
 };
 
 struct UseCounts {
+  size_t vosForms = 0;  // forms of lemmas in use left out as vós forms
   size_t groupsInUse = 0;
   size_t groupsByForms = 0;  // of those, in use through their forms, not their base form
   size_t groupsDropped = 0;
   size_t forms = 0;
 };
+
+// A verb form of the second person plural (vós: falais, falastes, falai),
+// which Brazilian speech has replaced with vocês; base is the infinitive.
+bool isVosForm(const std::string& base, const std::string& form);
 
 // Brazilian Portuguese from a hunspell pair, fully expanded.
 class HunspellDictionary {
@@ -50,8 +55,8 @@ class HunspellDictionary {
   // for pica), sorted; none when no entry gives it without a prefix.
   std::vector<std::string> lemmasOf(const std::string& form) const;
 
-  // The forms of every lemma in use, and the forms that are frequent in
-  // their own right; sorted. A lemma is one entry with one prefix or none
+  // The forms of every lemma in use, but for its vós forms, and the forms
+  // that are frequent in their own right; sorted. A lemma is one entry with one prefix or none
   // (fazer, refazer and desfazer are three): its base form and the forms
   // its suffixes give.
   std::vector<std::string> formsInUse(const std::map<std::string, size_t>& rank, const UseRule& rule,
