@@ -158,6 +158,10 @@ TEST(AcceptanceByUse, LeavesOutTheVosFormsOfAVerbInUse) {
     EXPECT_EQ(isVosForm(base, w), vos) << w;
   }
   EXPECT_FALSE(isVosForm("papel", "papéis"));  // no verb: a plural
+  // A verb form that ends as a noun does is no evidence for the verb.
+  for (const char* form : {"coisa", "coisas", "coisado", "coise"}) EXPECT_TRUE(readsAsNoun("coisar", form)) << form;
+  for (const char* form : {"coisou", "coisam", "coisar", "coisando"}) EXPECT_FALSE(readsAsNoun("coisar", form)) << form;
+  EXPECT_FALSE(readsAsNoun("flor", "flores"));
   const char* aff =
       "SET UTF-8\n"
       "SFX V Y 3\n"

@@ -523,7 +523,9 @@ int main(int argc, char** argv) try {
         "singular, masculine) is among the " +
         std::to_string(ptUse.lemmaDepth) + " commonest words of the frequency list, or " +
         std::to_string(ptUse.formsNeeded) +
-        " of its forms are that no other headword also gives (gala and galas say nothing for the verb galar). A "
+        " of its forms are that no other headword also gives (gala and galas say nothing for the verb galar) and, for "
+        "a verb, that do not end as a noun or an adjective does (the dictionary gives coisa only as a form of "
+        "coisar). A "
         "form of a lemma not in use is kept when it is itself among the " +
         std::to_string(ptUse.formDepth) +
         " commonest words. The hand-kept words come on top.\n\n"
@@ -536,11 +538,17 @@ int main(int argc, char** argv) try {
              std::to_string(c.groupsInUse) + " | " + std::to_string(c.groupsByForms) + " | " +
              std::to_string(c.groupsDropped) + " | " + std::to_string(c.forms) +
              (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == ptUse.formsNeeded ? " (chosen)" : "") + " |\n";
+    auto byForms = [&](size_t forms) {
+      for (const auto& [r, c] : ptUseGrid)
+        if (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == forms) return c.groupsByForms;
+      return size_t{0};
+    };
     use += "\nChosen: " + std::to_string(ptUse.lemmaDepth) + " and " + std::to_string(ptUse.formsNeeded) +
            " forms. With one form, a single frequent form that is also another word let a whole rare verb in (a "
            "sample of what it added held galarem and certara, of galar and certar through gala and certa, before "
-           "only forms no other headword gives counted); three forms keeps a quarter as many lemmas by their forms "
-           "alone as two do. A depth of 10000 drops everyday lemmas (abacaxi ranks 13133, vassoura 10599); the "
+           "only forms no other headword gives counted); three forms keep " +
+           std::to_string(byForms(3)) + " lemmas by their forms alone, against " + std::to_string(byForms(2)) +
+           " with two. A depth of 10000 drops everyday lemmas (abacaxi ranks 13133, vassoura 10599); the "
            "whole list (40000) lets in lemmas whose base the subtitles use only a few times. The reader's sample below "
            "was judged on the chosen rule.\n";
     reports[0].useSection = use;

@@ -125,6 +125,18 @@ bool isVosForm(const std::string& base, const std::string& form) {
   return (ar && endsWith(form, "ai")) || (er && endsWith(form, "ei"));
 }
 
+bool readsAsNoun(const std::string& base, const std::string& form) {
+  // Infinitives end in -ar, -er, -ir, and -por for the compounds of pôr
+  // (flor and dor are nouns).
+  const bool verb = endsWith(base, "ar") || endsWith(base, "er") || endsWith(base, "ir") || endsWith(base, "por") ||
+                    endsWith(base, "pôr");
+  // The gerund (mostrando) is the verb's own.
+  if (!verb || form == base || endsWith(form, "ndo")) return false;
+  for (const char* tail : {"a", "o", "e", "as", "os", "es"})
+    if (endsWith(form, tail)) return true;
+  return false;
+}
+
 std::vector<std::string> HunspellDictionary::lemmasOf(const std::string& form) const {
   std::vector<std::string> out;
   auto it = ownGroupsOf_.find(form);
@@ -145,14 +157,16 @@ std::vector<std::string> HunspellDictionary::formsInUse(const std::map<std::stri
   UseCounts c;
   for (const WordGroup& g : groups_) {
     // Only forms no other headword gives count as evidence: gala and galas
-    // are nouns of their own, and say nothing for the verb galar.
+    // are nouns of their own, and say nothing for the verb galar. Nor does a
+    // verb form that reads as a noun or an adjective (the dictionary gives
+    // coisa, rota and ponta only as forms of coisar, rotar and pontar).
     size_t known = 0;
     for (const std::string& f : g.forms) {
       auto owners = ownGroupsOf_.find(f);
       const bool shared =
           owners != ownGroupsOf_.end() && std::any_of(owners->second.begin(), owners->second.end(),
                                                       [&](size_t other) { return groups_[other].base != g.base; });
-      if (!shared && within(f, rule.lemmaDepth)) ++known;
+      if (!shared && !readsAsNoun(g.base, f) && within(f, rule.lemmaDepth)) ++known;
     }
     const bool byBase = within(g.base, rule.lemmaDepth);
     if (byBase || known >= rule.formsNeeded) {

@@ -32,6 +32,10 @@ struct UseCounts {
 // which Brazilian speech has replaced with vocês; base is the infinitive.
 bool isVosForm(const std::string& base, const std::string& form);
 
+// A form of a verb (base: its infinitive) ending as a noun or an adjective
+// does (coisa of coisar, sagrado of sagrar): no evidence that the verb is used.
+bool readsAsNoun(const std::string& base, const std::string& form);
+
 // Brazilian Portuguese from a hunspell pair, fully expanded.
 class HunspellDictionary {
  public:
