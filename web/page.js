@@ -79,8 +79,19 @@ var Module = {
 })();
 
 (function () {
+  // The page speaks the game's language once the game says which it plays;
+  // until then the browser's.
   var portuguese = (navigator.language || "").toLowerCase().indexOf("pt") === 0;
-  var words = {
+  var words = {};
+  function speak(pt) {
+    portuguese = pt;
+    document.documentElement.lang = pt ? "pt-BR" : "en";
+    words = wordsFor(pt);
+    document.querySelectorAll("[data-pt]").forEach(function (e) {
+      e.textContent = pt ? e.dataset.pt : e.dataset.en;
+    });
+  }
+  function wordsFor(portuguese) { return {
     notSaved: portuguese ? "Ainda não há esse salvamento." : "Nothing saved there yet.",
     uploaded: portuguese ? "Salvamentos carregados; recomeçando…" : "Saves loaded; starting again…",
     wrongName: portuguese ? "Só FileDataPortugues.dat, FileDataEnglish.dat e FileDataAds.dat."
@@ -94,13 +105,18 @@ var Module = {
     noReminders: portuguese ? "Este navegador não mostra lembretes." : "This browser cannot show reminders.",
     allowed: portuguese ? "Lembretes permitidos" : "Reminders allowed",
     denied: portuguese ? "Lembretes bloqueados no navegador" : "Reminders blocked by the browser",
-  };
-  document.querySelectorAll("[data-pt]").forEach(function (e) {
-    e.textContent = portuguese ? e.dataset.pt : e.dataset.en;
-  });
+    found: portuguese ? "Palavras encontradas" : "Words found",
+    letters: portuguese ? "Letras" : "Letters",
+    tileDelete: portuguese ? "Apagar a última letra" : "Delete the last letter",
+    tileClear: portuguese ? "Limpar a palavra" : "Clear the word",
+    tileShuffle: portuguese ? "Embaralhar as letras" : "Shuffle the letters",
+    used: portuguese ? "usada" : "used",
+  }; }
+  speak(portuguese);
 
   var canvas = document.getElementById("canvas");
   var field = document.getElementById("typing");
+  var fieldLabel = document.getElementById("typing-label");
   var menu = document.getElementById("menu");
   var menuButton = document.getElementById("menu-button");
   var note = document.getElementById("menu-note");
@@ -195,9 +211,18 @@ var Module = {
     for (var i = a.length; i > same; i--) Module._lumeno_web_key(KEY.backspace);
     if (same < b.length) sendText(b.slice(same).join(""));
   }
+  // While the game's word is selected (after OK) a change replaces it whole,
+  // as the field's own selection does: a screen reader or a paste that sets
+  // the field's value sends the new word, not an edit of the old one.
   function fieldChanged() {
     if (composing || !Module._lumeno_web_text) return;
-    sendChange(mirrored, field.value);
+    if (selectedShown && field.value !== mirrored) {
+      selectedShown = false;
+      if (field.value) sendText(field.value);
+      else Module._lumeno_web_key(KEY.backspace);
+    } else {
+      sendChange(mirrored, field.value);
+    }
     mirrored = field.value;
   }
   field.addEventListener("input", fieldChanged);
@@ -214,7 +239,10 @@ var Module = {
   field.addEventListener("keydown", function (event) {
     if (event.isComposing || !Module._lumeno_web_key) return;
     // The field moves its caret or selects by itself; the game follows.
-    if (EDITING.indexOf(event.key) >= 0) return Module._lumeno_web_key(KEY.keep);
+    if (EDITING.indexOf(event.key) >= 0) {
+      selectedShown = false;
+      return Module._lumeno_web_key(KEY.keep);
+    }
     if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "a")
       return Module._lumeno_web_key(KEY.selectAll);
     var key = keyOf(event);
@@ -224,6 +252,7 @@ var Module = {
   });
   // A tap or click in the field keeps a selected word for editing.
   field.addEventListener("pointerdown", function () {
+    selectedShown = false;
     if (Module._lumeno_web_key) Module._lumeno_web_key(KEY.keep);
   });
   // Screens without a text field still answer Enter, Escape, Space and Tab.
@@ -240,6 +269,7 @@ var Module = {
   // that is selected (after OK: the next letter replaces it), as the field shows too.
   var selectedShown = false;
   Module.onPlaceInput = function (x, y, w, h, text, selected) {
+    fieldLabel.hidden = w <= 0 || h <= 0;
     if (w <= 0 || h <= 0) {
       if (document.activeElement === field) field.blur();
       field.hidden = true;
@@ -263,12 +293,127 @@ var Module = {
     if (document.activeElement === field) event.preventDefault();
   }, { passive: false });
 
+  // ---- the mirror: the screen as a document for screen readers -------------
+  // The game sends what its screen shows and offers each time that changes
+  // (mirrorJson in main.cpp). Pieces are kept by key and changed in place, so
+  // a clock that ticks never moves a screen reader's focus off a button.
+  var mirror = document.getElementById("mirror");
+  var verdict = document.getElementById("verdict");
+  var pieces = {};
+  function place(e, box) {
+    e.style.left = box.x + "px";
+    e.style.top = box.y + "px";
+    e.style.width = box.w + "px";
+    e.style.height = box.h + "px";
+  }
+  function piece(key, tag, make) {
+    var e = pieces[key];
+    if (!e || e.tagName !== tag.toUpperCase()) {
+      e = document.createElement(tag);
+      if (make) make(e);
+      pieces[key] = e;
+    }
+    return e;
+  }
+  function setText(e, text) { if (e.textContent !== text) e.textContent = text; }
+  // After the game's next frame, which takes in what was typed before the press:
+  // OK reads the word just typed, as it does for a tap.
+  function pressButton(index, tile) {
+    requestAnimationFrame(function () {
+      if (Module._lumeno_web_press) Module._lumeno_web_press(index, tile ? 1 : 0);
+    });
+  }
+  function tileName(tile) {
+    if (tile.kind === "delete") return words.tileDelete;
+    if (tile.kind === "clear") return words.tileClear;
+    if (tile.kind === "shuffle") return words.tileShuffle;
+    return tile.used ? tile.caption + " (" + words.used + ")" : tile.caption;
+  }
+  function union(boxes) {
+    var x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    boxes.forEach(function (b) {
+      x0 = Math.min(x0, b.x); y0 = Math.min(y0, b.y);
+      x1 = Math.max(x1, b.x + b.w); y1 = Math.max(y1, b.y + b.h);
+    });
+    return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+  }
+  Module.onMirror = function (view) {
+    if (view.language) { if ((view.language === "pt") !== portuguese) speak(view.language === "pt"); }
+    var wanted = [], seen = {}, found = [], said = [];
+    function keyed(base) {
+      seen[base] = (seen[base] || 0) + 1;
+      return seen[base] > 1 ? base + "#" + seen[base] : base;
+    }
+    view.lines.forEach(function (line) {
+      if (line.role === "verdict") { said.push(line.text); return; }
+      if (line.role === "found") { found.push(line); return; }
+      // The word to play with heads the level, for a screen reader's jump by heading.
+      var tag = line.role === "word" ? "h2" : "p";
+      var e = piece(keyed("line:" + line.role + ":" + (line.role === "text" ? line.text : "")), tag);
+      e.className = "mirror-" + line.role;
+      setText(e, line.text);
+      place(e, line.box);
+      wanted.push(e);
+    });
+    if (found.length) {
+      var list = piece("found", "ul");
+      list.setAttribute("aria-label", words.found);
+      var items = found.map(function (line, i) {
+        var item = list.children[i] || list.appendChild(document.createElement("li"));
+        setText(item, line.text);
+        return item;
+      });
+      while (list.children.length > items.length) list.lastElementChild.remove();
+      place(list, union(found.map(function (l) { return l.box; })));
+      wanted.push(list);
+    }
+    view.buttons.forEach(function (button, index) {
+      var e = piece(keyed("button:" + button.name), "button", function (b) {
+        b.type = "button";
+        b.tabIndex = -1;
+        b.addEventListener("click", function () { pressButton(Number(b.dataset.index), false); });
+      });
+      e.dataset.index = String(index);
+      setText(e, button.caption);
+      place(e, button.box);
+      wanted.push(e);
+    });
+    if (view.tiles.length) {
+      var group = piece("tiles", "div", function (g) { g.setAttribute("role", "group"); });
+      group.setAttribute("aria-label", words.letters);
+      var buttons = view.tiles.map(function (tile, index) {
+        var b = group.children[index];
+        if (!b) {
+          b = group.appendChild(document.createElement("button"));
+          b.type = "button";
+          b.tabIndex = -1;
+          b.addEventListener("click", function () { pressButton(Number(b.dataset.index), true); });
+        }
+        b.dataset.index = String(index);
+        b.style.position = "absolute";
+        setText(b, tileName(tile));
+        place(b, tile.box);
+        return b;
+      });
+      while (group.children.length > buttons.length) group.lastElementChild.remove();
+      group.style.left = group.style.top = "0px";
+      group.style.width = group.style.height = "0px";
+      group.style.overflow = "visible";
+      wanted.push(group);
+    }
+    wanted.forEach(function (e, i) {
+      if (mirror.children[i] !== e) mirror.insertBefore(e, mirror.children[i] || null);
+    });
+    while (mirror.children.length > wanted.length) mirror.lastElementChild.remove();
+    Object.keys(pieces).forEach(function (k) { if (!pieces[k].isConnected) delete pieces[k]; });
+    setText(verdict, said.join(" "));
+  };
+
   // ---- another tab plays (see pre.js) ----------------------------------------
   var elsewhere = document.getElementById("elsewhere");
   var elsewhereText = document.getElementById("elsewhere-text");
   var elsewhereButton = document.getElementById("elsewhere-play");
   var TAKE_OVER = "lumeno-take-over";
-  elsewhereButton.textContent = words.playHere;
   function showElsewhere(text, onPlay) {
     document.getElementById("loading").hidden = true;
     var kept = document.getElementById("kept-splash");
@@ -276,6 +421,7 @@ var Module = {
     elsewhereText.textContent = text;
     elsewhereButton.onclick = onPlay;
     elsewhere.hidden = false;
+    mirror.hidden = true;
   }
   Module.onOtherTab = function (takeOver) {
     var play = function () {
@@ -287,7 +433,10 @@ var Module = {
     if (sessionStorage.getItem(TAKE_OVER)) { sessionStorage.removeItem(TAKE_OVER); play(); return; }
     showElsewhere(words.otherTab, play);
   };
-  Module.onPlayingHere = function () { elsewhere.hidden = true; };
+  Module.onPlayingHere = function () {
+    elsewhere.hidden = true;
+    mirror.hidden = false;
+  };
   Module.onStoppedForOtherTab = function () {
     setMenu(false);
     field.hidden = true;

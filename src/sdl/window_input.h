@@ -63,14 +63,17 @@ class WindowInput {
   int focusedTile() const { return focusedTile_; }
   const view::LetterTiles& tiles() const { return tiles_; }
 
+  // Presses as a click would: the page's accessible mirror of the screen
+  // presses through these. The button must be reachable, the tile shown.
+  void pressButton(platform::Element& button, platform::Engine& engine);
+  void press(std::size_t tile);
+
  private:
   void pointer(const SDL_Event& event, platform::Engine& engine, const view::Viewport& viewport, float sx, float sy);
   void key(const SDL_KeyboardEvent& key, platform::Engine& engine);
   void moveFocus(const view::Roots& roots, bool backwards);
   platform::Element* focusedInput(const view::Roots& roots) const;
   void layTiles(const platform::Engine& engine, const view::Roots& roots);
-  void pressButton(platform::Element& button, platform::Engine& engine);
-  void press(std::size_t tile);
   void select(platform::Element* input);
 
   view::LetterTiles tiles_;

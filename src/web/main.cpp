@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@
 #include "services/reminders.h"
 #include "sdl/frame.h"
 #include "view/scene_queries.h"
+#include "view/screen_view.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/key_value_file.h"
@@ -53,6 +55,10 @@ EM_JS(void, lumeno_js_place_input,
 EM_JS(void, lumeno_js_backdrop, (const char* colour), {
   if (Module.onBackdrop) Module.onBackdrop(UTF8ToString(colour));
 });
+// The accessible mirror of the screen (see mirrorJson), each time it changes.
+EM_JS(void, lumeno_js_mirror, (const char* json), {
+  if (Module.onMirror) Module.onMirror(JSON.parse(UTF8ToString(json)));
+});
 EM_JS(int, lumeno_js_can_notify, (), { return Module.lumenoCanNotify() ? 1 : 0; });
 EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon), {
   return Module.lumenoNotify(UTF8ToString(title), UTF8ToString(text), UTF8ToString(icon)) ? 1 : 0;
@@ -80,9 +86,11 @@ struct WebGame {
 
   double start = 0, last = 0, lastReminderCheck = -1e9;
   bool firstFrame = true;
-  std::string placed;           // what the page's field was last told
-  std::string backdrop;         // the colour the page was last told
-  std::string reminderProblem;  // logged once, not every second
+  std::string placed;                             // what the page's field was last told
+  std::string backdrop;                           // the colour the page was last told
+  std::string reminderProblem;                    // logged once, not every second
+  std::string mirrored;                           // the mirror the page was last sent
+  std::vector<platform::Element*> mirrorButtons;  // what the mirror's button n presses
 };
 
 WebGame* app = nullptr;
@@ -143,6 +151,80 @@ void tellBackdrop(const platform::Screen* screen, const view::Roots& roots) {
   lumeno_js_backdrop(colour);
 }
 
+const char* roleName(view::LineRole role) {
+  switch (role) {
+    case view::LineRole::MainWord: return "word";
+    case view::LineRole::Count: return "count";
+    case view::LineRole::Clock: return "clock";
+    case view::LineRole::FoundWord: return "found";
+    case view::LineRole::Verdict: return "verdict";
+    case view::LineRole::Text: break;
+  }
+  return "text";
+}
+
+const char* tileKind(view::LetterTile::Kind kind) {
+  switch (kind) {
+    case view::LetterTile::Kind::Letter: return "letter";
+    case view::LetterTile::Kind::Delete: return "delete";
+    case view::LetterTile::Kind::Clear: return "clear";
+    case view::LetterTile::Kind::Shuffle: return "shuffle";
+  }
+  return "letter";
+}
+
+// A rectangle of the canvas in CSS pixels of the canvas element.
+nlohmann::json cssBox(const platform::Rect& canvas, float sx, float sy) {
+  platform::Rect r = app->scene->viewport().toOutput(canvas);
+  return {{"x", r.x / sx}, {"y", r.y / sy}, {"w", r.w / sx}, {"h", r.h / sy}};
+}
+
+// The screen as the page's accessible mirror shows it: its language, its
+// lines of text with their roles, the buttons it can press, the text input
+// and the letter tiles, each with its box over the canvas.
+nlohmann::json mirrorJson(const view::Roots& roots, float sx, float sy) {
+  const platform::Screen* screen = app->engine->screen();
+  const float canvasW = screen ? screen->layout.canvasWidth : 540;
+  view::ScreenView shown = view::describeScreen(roots, canvasW);
+  nlohmann::json out;
+  const std::string name = app->engine->screenName();
+  services::AdLanguage language = services::languageOfScreen(name);
+  out["screen"] = name;
+  out["language"] = language == services::AdLanguage::Portuguese ? "pt"
+                    : language == services::AdLanguage::English  ? "en"
+                                                                 : "";
+  nlohmann::json lines = nlohmann::json::array();
+  for (const view::ScreenLine& line : shown.lines)
+    lines.push_back({{"role", roleName(line.role)}, {"text", line.text}, {"box", cssBox(line.label->rect, sx, sy)}});
+  out["lines"] = std::move(lines);
+  nlohmann::json buttons = nlohmann::json::array();
+  app->mirrorButtons.clear();
+  for (const view::ScreenButton& button : shown.buttons) {
+    app->mirrorButtons.push_back(button.element);
+    buttons.push_back(
+        {{"name", button.element->name()}, {"caption", button.caption}, {"box", cssBox(button.element->rect, sx, sy)}});
+  }
+  out["buttons"] = std::move(buttons);
+  if (shown.input) out["input"] = {{"name", shown.input->name()}, {"box", cssBox(shown.input->rect, sx, sy)}};
+  nlohmann::json tiles = nlohmann::json::array();
+  for (const view::LetterTile& tile : app->input.tiles().tiles)
+    tiles.push_back({{"kind", tileKind(tile.kind)},
+                     {"caption", platform::u8(view::tileCaption(tile))},
+                     {"used", tile.used},
+                     {"box", cssBox(tile.rect, sx, sy)}});
+  out["tiles"] = std::move(tiles);
+  return out;
+}
+
+// Sends the mirror when it changed; a frame that drew nothing changed nothing in it.
+void tellMirror(const desktop::FrameResult& result) {
+  if (!result.presented && !app->mirrored.empty()) return;
+  std::string json = mirrorJson(result.roots, result.sx, result.sy).dump();
+  if (json == app->mirrored) return;
+  app->mirrored = json;
+  lumeno_js_mirror(json.c_str());
+}
+
 std::string showInBrowser(const desktop::PendingReminder& reminder, const std::string& dataFolder) {
   std::string icon = desktop::reminderIcon(dataFolder, reminder.notification.largeIcon);
   if (icon.empty()) icon = desktop::reminderIcon(dataFolder, reminder.notification.smallIcon);
@@ -162,6 +244,7 @@ void frame() {
   g.last = now;
   placeInput(result.roots, g.scene->viewport(), result.sx, result.sy);
   tellBackdrop(g.engine->screen(), result.roots);
+  tellMirror(result);
   const bool first = g.firstFrame;
   if (first) {
     g.firstFrame = false;
@@ -282,6 +365,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
   platform::Element* button =
       view::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth, screen->layout.canvasHeight);
   if (button) app->engine->queuePress(*button);
+}
+
+// The mirror's button `index` (in the order last sent) or, with `tile`, its
+// letter tile `index`, pressed by a screen reader or the keyboard. A button
+// the screen no longer reaches presses nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_press(int index, int tile) {
+  if (index < 0) return;
+  const auto at = static_cast<std::size_t>(index);
+  if (tile) {
+    if (at < app->input.tiles().tiles.size()) app->input.press(at);
+    return;
+  }
+  if (at >= app->mirrorButtons.size()) return;
+  platform::Element* button = app->mirrorButtons[at];
+  view::Roots roots = app->overlay->roots(*app->engine);
+  if (view::inTree(roots, button) && view::reachable(roots, button)) app->input.pressButton(*button, *app->engine);
 }
 
 // The page stops the loop before it replaces the saves with uploaded ones.
