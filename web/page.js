@@ -94,14 +94,21 @@ var Module = {
   function wordsFor(portuguese) { return {
     notSaved: portuguese ? "Ainda não há esse salvamento." : "Nothing saved there yet.",
     uploaded: portuguese ? "Salvamentos carregados; recomeçando…" : "Saves loaded; starting again…",
-    wrongName: portuguese ? "Só FileDataPortugues.dat, FileDataEnglish.dat e FileDataAds.dat."
-                          : "Only FileDataPortugues.dat, FileDataEnglish.dat and FileDataAds.dat.",
+    wrongName: portuguese
+      ? "Só os arquivos do jogo: FileDataPortugues.dat, FileDataEnglish.dat, FileDataAds.dat, WordBookPortugues.txt e WordBookEnglish.txt."
+      : "Only the game's files: FileDataPortugues.dat, FileDataEnglish.dat, FileDataAds.dat, WordBookPortugues.txt and WordBookEnglish.txt.",
+    renamed: function (name, original) {
+      return portuguese
+        ? name + ": o navegador mudou o nome do arquivo ao baixá-lo. Renomeie-o para " + original + " e carregue de novo."
+        : name + ": the browser renamed this file when it downloaded it. Rename it " + original + " and upload it again.";
+    },
+    damaged: portuguese ? "não é um arquivo do Lumeno, ou está danificado" : "is not a Lumeno file, or it is damaged",
     otherTab: portuguese ? "O Lumeno está aberto em outra aba." : "Lumeno is open in another tab.",
     movedAway: portuguese ? "O Lumeno passou para outra aba; esta parou." : "Lumeno moved to another tab; this one stopped.",
     playHere: portuguese ? "Jogar aqui" : "Play here",
     notHere: portuguese ? "O jogo está aberto em outra aba." : "The game is open in another tab.",
     refused: portuguese ? "Nenhum salvamento foi trocado. " : "No save was replaced. ",
-    tooLarge: portuguese ? "grande demais para um salvamento" : "larger than any save",
+    tooLarge: portuguese ? "é grande demais para ser um arquivo do jogo" : "is larger than any file of the game",
     noReminders: portuguese ? "Este navegador não mostra lembretes." : "This browser cannot show reminders.",
     allowed: portuguese ? "Lembretes permitidos" : "Reminders allowed",
     denied: portuguese ? "Lembretes bloqueados no navegador" : "Reminders blocked by the browser",
@@ -111,6 +118,12 @@ var Module = {
     tileClear: portuguese ? "Limpar a palavra" : "Clear the word",
     tileShuffle: portuguese ? "Embaralhar as letras" : "Shuffle the letters",
     used: portuguese ? "usada" : "used",
+    noStorage: portuguese
+      ? "Este navegador não deixa o Lumeno guardar o seu progresso: ele se perde quando a página fecha."
+      : "This browser does not let Lumeno keep your progress: it is lost when the page closes.",
+    storageRefused: portuguese
+      ? "O navegador recusou guardar o seu progresso. O Lumeno tenta de novo; se não conseguir, ele se perde quando a página fecha."
+      : "The browser refused to keep your progress. Lumeno keeps trying; if it cannot, your progress is lost when the page closes.",
   }; }
   speak(portuguese);
 
@@ -124,7 +137,13 @@ var Module = {
   // The page's style decides when a phone is too far on its side to play.
   var turn = document.getElementById("turn");
   var running = false, held = false;
+  // A phone's browser that shrinks the page for the soft keyboard leaves it
+  // as wide as it was: that is typing, not a phone on its side.
+  var uprightWidth = 0;
   function holdWhileSideways() {
+    if (innerHeight >= innerWidth) uprightWidth = innerWidth;
+    var typing = document.activeElement === document.getElementById("typing");
+    document.documentElement.classList.toggle("keyboard", typing && innerWidth === uprightWidth);
     var sideways = getComputedStyle(turn).display !== "none";
     if (!running || sideways === held) return;
     held = sideways;
@@ -156,6 +175,7 @@ var Module = {
   }
 
   document.addEventListener("lumeno-first-frame", function () {
+    document.documentElement.classList.add("drawn");
     document.getElementById("loading").hidden = true;
     // The game's frame is the kept picture's twin; it takes its place.
     var kept = document.getElementById("kept-splash");
@@ -168,6 +188,8 @@ var Module = {
       navigator.serviceWorker.register("sw.js").catch(function (err) {
         console.error("lumeno: no offline copy:", err);
       });
+      // Reminders go through the worker where the page cannot notify itself.
+      navigator.serviceWorker.ready.then(function (registration) { Module.lumenoWorker = registration; });
     }
   });
 
@@ -191,6 +213,14 @@ var Module = {
     if (menuWasOpen || outside.indexOf(event.target) < 0 || !Module._lumeno_web_tap_outside) return;
     Module._lumeno_web_tap_outside();
   });
+
+  // Input wakes a game that idles at a few frames a second (main.cpp).
+  ["pointerdown", "keydown", "input", "wheel", "touchstart"].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (Module._lumeno_web_wake) Module._lumeno_web_wake();
+    }, { capture: true, passive: true });
+  });
+  window.addEventListener("resize", function () { if (Module._lumeno_web_wake) Module._lumeno_web_wake(); });
 
   // ---- typing: the field's changes become the game's typing ----------------
   var KEY = { backspace: 0, enter: 1, escape: 2, tab: 3, shiftTab: 4, space: 5, keep: 6, selectAll: 7 };
@@ -319,6 +349,7 @@ var Module = {
   // After the game's next frame, which takes in what was typed before the press:
   // OK reads the word just typed, as it does for a tap.
   function pressButton(index, tile) {
+    if (Module._lumeno_web_wake) Module._lumeno_web_wake();
     requestAnimationFrame(function () {
       if (Module._lumeno_web_press) Module._lumeno_web_press(index, tile ? 1 : 0);
     });
@@ -409,6 +440,17 @@ var Module = {
     setText(verdict, said.join(" "));
   };
 
+  // ---- saves the browser will not keep (see pre.js) -------------------------
+  var storageNote = document.getElementById("storage-note");
+  var storageTold = false;
+  Module.onStorageFailed = function (how) {
+    if (storageTold) return;
+    storageTold = true;
+    document.getElementById("storage-text").textContent = how === "write" ? words.storageRefused : words.noStorage;
+    storageNote.hidden = false;
+  };
+  document.getElementById("storage-ok").addEventListener("click", function () { storageNote.hidden = true; });
+
   // ---- another tab plays (see pre.js) ----------------------------------------
   var elsewhere = document.getElementById("elsewhere");
   var elsewhereText = document.getElementById("elsewhere-text");
@@ -447,7 +489,15 @@ var Module = {
   };
 
   // ---- the menu: saves and reminders ---------------------------------------
-  var SAVES = ["FileDataPortugues.dat", "FileDataEnglish.dat", "FileDataAds.dat"];
+  // The saves and the word books, downloaded and uploaded alike.
+  var SAVES = ["FileDataPortugues.dat", "FileDataEnglish.dat", "FileDataAds.dat",
+               "WordBookPortugues.txt", "WordBookEnglish.txt"];
+  // "FileDataEnglish (1).dat", as a browser names a second download: the
+  // game's name it stands for, or "" when it is none.
+  function renamedFrom(name) {
+    var m = /^(.+?)(?:\s*\(\d+\)|[-_ ]\d+)(\.[a-z]+)$/i.exec(name);
+    return m && SAVES.indexOf(m[1] + m[2]) >= 0 ? m[1] + m[2] : "";
+  }
 
   function setMenu(open) {
     menu.hidden = !open;
@@ -500,23 +550,31 @@ var Module = {
     var files = Array.from(upload.files);
     upload.value = "";
     if (!files.length) return;
-    if (files.some(function (f) { return SAVES.indexOf(f.name) < 0; })) {
-      note.textContent = words.wrongName;
+    var strangers = files.filter(function (f) { return SAVES.indexOf(f.name) < 0; });
+    if (strangers.length) {
+      var hints = strangers.map(function (f) {
+        var original = renamedFrom(f.name);
+        return original ? words.renamed(f.name, original) : "";
+      }).filter(Boolean);
+      note.textContent = hints.length ? hints.join(" ") : words.wrongName;
       return;
     }
     if (!Module.lumenoHolding || Module.lumenoStopped) { note.textContent = words.notHere; return; }
     // Each file is checked by the game's own reader before anything is
     // replaced; one too large is refused before it is read at all.
-    var cap = Module._lumeno_web_save_cap();
     var refused = [];
     Promise.all(files.map(function (f) {
-      if (f.size > cap) { refused.push(f.name + ": " + words.tooLarge + " (" + f.size + " > " + cap + ")"); return null; }
+      var cap = /\.txt$/.test(f.name) ? Module._lumeno_web_book_cap() : Module._lumeno_web_save_cap();
+      if (f.size > cap) { refused.push(f.name + ": " + words.tooLarge); return null; }
       return f.arrayBuffer();
     })).then(function (buffers) {
       files.forEach(function (f, i) {
         if (!buffers[i]) return;
         var why = checkSave(f.name, new Uint8Array(buffers[i]));
-        if (why) refused.push(f.name + ": " + why);
+        if (!why) return;
+        // The reader's own words are for the console; the player is told plainly.
+        console.warn("lumeno: " + f.name + " refused: " + why);
+        refused.push(f.name + ": " + (/^larger than/.test(why) ? words.tooLarge : words.damaged));
       });
       if (refused.length) { note.textContent = words.refused + refused.join("; "); return; }
       // The game stops first, so it cannot write over the new files; each

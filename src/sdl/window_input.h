@@ -75,6 +75,7 @@ class WindowInput {
   platform::Element* focusedInput(const view::Roots& roots) const;
   void layTiles(const platform::Engine& engine, const view::Roots& roots);
   void select(platform::Element* input);
+  bool blinking(const view::Roots& drawn) const;
 
   view::LetterTiles tiles_;
   int focusedTile_ = -1;  // the focus is on a tile rather than an element
@@ -91,6 +92,7 @@ class WindowInput {
   platform::Element* selected_ = nullptr;
   std::u16string selectedText_;  // the selection holds while the input holds this
   bool pressQueued_ = false;     // a press waits for the engine
+  bool blinks_ = false;          // the caret can be seen, so it blinks
   std::mt19937 random_{std::random_device{}()};
 };
 

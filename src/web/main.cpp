@@ -40,6 +40,11 @@ namespace {
 
 constexpr const char* kPackFile = "/lumeno.pack";
 constexpr double kReminderCheckSeconds = 1.0;
+// An idle screen (nothing drawn for this many frames, no input) is looked at
+// ten times a second instead of at every animation frame: a clock that ticks
+// or a caret that blinks needs no more, and the phone's battery thanks us.
+constexpr int kIdleFrames = 30;
+constexpr int kIdleIntervalMs = 100;
 
 // JavaScript bodies: clang-format would read them as C++ and break them.
 // clang-format off
@@ -86,10 +91,14 @@ struct WebGame {
 
   double start = 0, last = 0, lastReminderCheck = -1e9;
   bool firstFrame = true;
-  std::string placed;                             // what the page's field was last told
-  std::string backdrop;                           // the colour the page was last told
-  std::string reminderProblem;                    // logged once, not every second
-  std::string mirrored;                           // the mirror the page was last sent
+  std::string placed;           // what the page's field was last told
+  std::string backdrop;         // the colour the page was last told
+  std::string reminderProblem;  // logged once, not every second
+  std::string mirrored;         // the mirror the page was last sent
+  int idleFrames = 0;           // frames in a row that drew nothing
+  bool slow = false;            // the loop runs on the idle interval
+  bool drewWhileSlow = false;
+  long presented = 0;                             // pictures drawn, for the tests: an idle screen draws none
   std::vector<platform::Element*> mirrorButtons;  // what the mirror's button n presses
 };
 
@@ -233,6 +242,31 @@ std::string showInBrowser(const desktop::PendingReminder& reminder, const std::s
   return shown ? std::string() : "notifications are not allowed in this browser";
 }
 
+void runFast() {
+  app->idleFrames = 0;
+  app->drewWhileSlow = false;
+  if (!app->slow) return;
+  app->slow = false;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// Slows the loop down on an idle screen, and back to every animation frame
+// when something moves: two slow frames in a row that both drew.
+void followActivity(bool drew) {
+  WebGame& g = *app;
+  if (g.slow) {
+    if (drew && g.drewWhileSlow) runFast();
+    else g.drewWhileSlow = drew;
+    return;
+  }
+  g.idleFrames = drew ? 0 : g.idleFrames + 1;
+  if (g.idleFrames >= kIdleFrames) {
+    g.slow = true;
+    g.drewWhileSlow = false;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kIdleIntervalMs);
+  }
+}
+
 void frame() {
   WebGame& g = *app;
   double now = emscripten_get_now() / 1000.0;
@@ -242,6 +276,8 @@ void frame() {
   if (!g.sound && !g.firstFrame) g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
   desktop::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
   g.last = now;
+  if (result.presented) ++g.presented;
+  followActivity(result.presented);
   placeInput(result.roots, g.scene->viewport(), result.sx, result.sy);
   tellBackdrop(g.engine->screen(), result.roots);
   tellMirror(result);
@@ -255,9 +291,12 @@ void frame() {
   // From the second frame on, so the first picture waits for no file walk.
   if (!first && g.saves.changed()) lumeno_js_sync();
 
-  // Without the browser's permission a due reminder simply stays pending.
-  if (!first && now - g.lastReminderCheck >= kReminderCheckSeconds && lumeno_js_can_notify()) {
+  // Without the browser's permission a due reminder simply stays pending. The
+  // permission is asked for once a second, not every frame: reading it costs
+  // the browser more than the rest of an idle frame.
+  if (!first && now - g.lastReminderCheck >= kReminderCheckSeconds) {
     g.lastReminderCheck = now;
+    if (!lumeno_js_can_notify()) return;
     auto report = desktop::deliverDueReminders(web::kDataFolder, g.system.now(), showInBrowser);
     if (!report.problem.empty() && report.problem != g.reminderProblem) {
       g.reminderProblem = report.problem;
@@ -349,6 +388,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   out["tiles"] = std::move(tiles);
   // False while the art on the canvas is stretched from an earlier size.
   out["sharp"] = !app->scene->provisional();
+  out["presented"] = app->presented;
   std::string text = out.dump();
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -382,6 +422,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_press(int index, int tile) {
   view::Roots roots = app->overlay->roots(*app->engine);
   if (view::inTree(roots, button) && view::reachable(roots, button)) app->input.pressButton(*button, *app->engine);
 }
+
+// A key, a tap or typing on the page: the loop follows every animation frame again.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_wake() { runFast(); }
 
 // The page stops the loop before it replaces the saves with uploaded ones.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_pause() { emscripten_pause_main_loop(); }
