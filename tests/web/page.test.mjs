@@ -127,6 +127,41 @@ test("nothing on the page shifts while it loads and the game starts", async () =
   await context.close();
 });
 
+// Every control of the page's own, at least 44 CSS px each way, on the
+// smallest phones: 320 x 568, and 360 x 640 with a notch and a home bar.
+test("the page's own controls are thumb-sized on small phones, safe areas and all", async () => {
+  const sizes = [
+    { viewport: { width: 320, height: 568 }, insets: null },
+    { viewport: { width: 360, height: 640 }, insets: { top: 24, bottom: 48, left: 0, right: 0 } },
+  ];
+  for (const { viewport, insets } of sizes) {
+    const context = await run.browser.newContext({ ...phone, viewport });
+    if (insets) {
+      context.on("page", async (p) => {
+        const cdp = await context.newCDPSession(p);
+        await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      });
+    }
+    const page = await openGame(context, run.url);
+    const second = await context.newPage();
+    await second.goto(run.url);
+    await second.locator("#elsewhere-play").waitFor();
+    await page.locator("#menu-button").click();
+    await page.locator("#menu").waitFor();
+    const measure = (p, selector) => p.locator(selector).evaluateAll((all) => all
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.textContent.trim(), w: r.width, h: r.height, bottom: r.bottom }; }));
+    const measured = [...await measure(page, "#menu-button, #menu button, #menu a"),
+                      ...await measure(second, "#elsewhere-play")];
+    assert.ok(measured.length >= 9, JSON.stringify(measured));
+    for (const m of measured) {
+      assert.ok(m.w >= 44 && m.h >= 44, `${viewport.width}x${viewport.height}: ${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)}`);
+      assert.ok(m.bottom <= viewport.height - (insets ? insets.bottom : 0) + 0.5, `${m.what} clear of the home bar`);
+    }
+    await context.close();
+  }
+});
+
 test("the loading bar counts the bytes of the program and the pack", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
   // Every value the bar shows, as it shows it.
