@@ -164,44 +164,84 @@ test("a phone plays in Portuguese by touch: the on-screen keyboard and the lette
   await context.close();
 });
 
-test("on a small phone every tile and toolbar button is thumb-sized, and shuffle reorders the tiles", async () => {
+// The smallest phones: 320 x 568, and 360 x 640 with a notch and a home bar
+// (safe areas 24 and 48 px). Everything a player taps on the level screen and
+// its panels is at least 44 CSS px each way, and inside the canvas.
+const SMALL_PHONES = [
+  { viewport: { width: 320, height: 568 }, insets: null },
+  { viewport: { width: 360, height: 640 }, insets: { top: 24, bottom: 48, left: 0, right: 0 } },
+];
+
+async function smallPhone(size) {
   const context = await run.browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    viewport: size.viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
-  const page = await openGame(context, run.url);
-  await startByTouch(page, "English", "buttonNight", "English");
-  await tap(page, "ButtonRegrasOk");
-  await page.waitForFunction(() => Module.lumenoState().tiles.length > 0);
-  await page.screenshot({ path: join(shots, "level-360x640.png") });
-
-  const canvas = await page.locator("#canvas").boundingBox();
-  const s = await state(page);
-  const toolbar = ["ButtonRegras", "ButtonEngrenagem", "ButtonQuest", "ButtonShop", "ButtonContinue"];
-  const measured = [
-    ...s.tiles.map((t) => ({ what: `tile ${t.letter || t.kind}`, ...t })),
-    ...s.elements.filter((e) => toolbar.includes(e.name)).map((e) => ({ what: e.name, ...e })),
-  ];
-  assert.equal(measured.length, s.tiles.length + toolbar.length);
-  assert.ok(s.tiles.some((t) => t.kind === "delete") && s.tiles.some((t) => t.kind === "clear"));
-  for (const m of measured) {
-    assert.ok(m.w >= 44 && m.h >= 44, `${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)} CSS px`);
-    assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= canvas.width + 0.5 && m.y + m.h <= canvas.height + 0.5, m.what);
+  if (size.insets) {
+    context.on("page", async (p) => {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: size.insets });
+    });
   }
+  return context;
+}
 
-  // Each tap on shuffle shows the same letters in another order.
-  const letters = async () => (await state(page)).tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("");
-  let before = await letters();
-  for (let i = 0; i < 3; i++) {
-    await tapTile(page, "shuffle");
-    await page.waitForFunction((b) => Module.lumenoState().tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("") !== b, before);
-    const now = await letters();
-    assert.deepEqual([...now].sort(), [...before].sort());
-    before = now;
-  }
-  assert.equal((await waitElement(page, "TextWordActive")).text, "THIS");
-  assert.deepEqual(page.errors, []);
-  await context.close();
-});
+for (const size of SMALL_PHONES) {
+  const name = `${size.viewport.width}x${size.viewport.height}${size.insets ? " with safe areas" : ""}`;
+  test(`at ${name} everything a player taps is thumb-sized; shuffle reorders the tiles`, async () => {
+    const context = await smallPhone(size);
+    const page = await openGame(context, run.url);
+    await startByTouch(page, "English", "buttonNight", "English");
+    const canvas = await page.locator("#canvas").boundingBox();
+    const measured = [];
+    const measure = async (where, names) => {
+      const s = await state(page);
+      for (const n of names) {
+        const e = s.elements.find((x) => x.name === n);
+        assert.ok(e, `${where}: ${n} shown`);
+        measured.push({ what: `${where}: ${n}`, ...e });
+      }
+      return s;
+    };
+    await measure("rules", ["ButtonRegrasOk"]);
+    await tap(page, "ButtonRegrasOk");
+    await page.waitForFunction(() => Module.lumenoState().tiles.length > 0);
+    await page.screenshot({ path: join(shots, `level-${name.replace(/ /g, "-")}.png`) });
+    const toolbar = ["ButtonRegras", "ButtonEngrenagem", "ButtonQuest", "ButtonShop", "ButtonContinue"];
+    const s = await measure("level", ["Ok", ...toolbar]);
+    for (const t of s.tiles) measured.push({ what: `tile ${t.letter || t.kind}`, ...t });
+    assert.ok(s.tiles.some((t) => t.kind === "delete") && s.tiles.some((t) => t.kind === "clear"));
+    // Each tap on shuffle shows the same letters in another order.
+    const letters = async () => (await state(page)).tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("");
+    let before = await letters();
+    for (let i = 0; i < 3; i++) {
+      await tapTile(page, "shuffle");
+      await page.waitForFunction((b) => Module.lumenoState().tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("") !== b, before);
+      const now = await letters();
+      assert.deepEqual([...now].sort(), [...before].sort());
+      before = now;
+    }
+    await tap(page, "ButtonEngrenagem");
+    await waitElement(page, "ButtonInstagram");
+    await measure("settings", ["ButtonOn", "ButtonInstagram", "ButtonFacebook", "ButtonTwiter", "ButtonAvaliar",
+      "ButtonPolicyPrivacy", "ButtonBook"]);
+    await page.screenshot({ path: join(shots, `settings-${name.replace(/ /g, "-")}.png`) });
+    await tap(page, "ButtonBook");
+    await waitElement(page, "BookClose");
+    await measure("word book", ["BookClose"]);  // its arrows show only for a longer book
+    await tap(page, "BookClose");
+    await page.waitForFunction(() => !Module.lumenoState().elements.some((e) => e.name === "BookClose"));
+    for (const m of measured) {
+      assert.ok(m.w >= 44 && m.h >= 44, `${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)} CSS px`);
+      assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= canvas.width + 0.5 && m.y + m.h <= canvas.height + 0.5, m.what);
+    }
+    // The canvas keeps clear of the home bar.
+    if (size.insets) assert.ok(canvas.y + canvas.height <= size.viewport.height - size.insets.bottom + 0.5);
+
+    assert.equal((await waitElement(page, "TextWordActive")).text, "THIS");
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
 
 test("saves download from the menu and upload into another browser", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 }, acceptDownloads: true });
