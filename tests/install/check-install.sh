@@ -133,8 +133,16 @@ printf 'not a pack' >"$usr/share/lumeno/lumeno.pack"
 play
 rc=$?
 [[ $rc -eq 1 ]] || fail "with its installed pack spoilt the game exited $rc, not 1"
-grep -qF "$usr/bin/../share/lumeno/lumeno.pack" "$tmp/play.err" ||
+grep -qF "$usr/share/lumeno/lumeno.pack" "$tmp/play.err" ||
   fail "the game did not read the pack under its prefix: $(cat "$tmp/play.err")"
+# With no pack there at all it says where it looked, and never falls back on
+# the build tree.
+rm "$usr/share/lumeno/lumeno.pack"
+play
+rc=$?
+[[ $rc -eq 1 ]] || fail "with no installed pack the game exited $rc, not 1"
+grep -qF "looked for $usr/bin/lumeno.pack and $usr/share/lumeno/lumeno.pack" "$tmp/play.err" ||
+  fail "with no pack the game did not say where it looked: $(cat "$tmp/play.err")"
 
 # Uninstalling removes every installed file and the game's own folder.
 DESTDIR=$root cmake -DLUMENO_MANIFEST="$build/install_manifest.txt" -P "$source/cmake/install.cmake" \
