@@ -57,7 +57,7 @@ cat >"$tmp/expected" <<EOF
 /usr/share/icons/hicolor/48x48/apps/$id.png
 /usr/share/icons/hicolor/scalable/apps/$id.svg
 /usr/share/lumeno/lumeno.pack
-/usr/share/man/man1/lumeno-save.1.gz
+/usr/share/man/man6/lumeno-save.6.gz
 /usr/share/man/man6/lumeno.6.gz
 /usr/share/metainfo/$id.metainfo.xml
 EOF

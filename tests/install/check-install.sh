@@ -44,7 +44,7 @@ cat >"$tmp/expected" <<EOF
 /usr/share/icons/hicolor/48x48/apps/$id.png
 /usr/share/icons/hicolor/scalable/apps/$id.svg
 /usr/share/lumeno/lumeno.pack
-/usr/share/man/man1/lumeno-save.1
+/usr/share/man/man6/lumeno-save.6
 /usr/share/man/man6/lumeno.6
 /usr/share/metainfo/$id.metainfo.xml
 EOF
@@ -102,7 +102,7 @@ else
 fi
 
 # Manual pages: groff reports its warnings on stderr but still exits 0.
-for page in man6/lumeno.6 man1/lumeno-save.1; do
+for page in man6/lumeno.6 man6/lumeno-save.6; do
   file=$usr/share/man/$page
   warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$file" 2>&1)
   [[ -z $warnings ]] || fail "groff warns on $page: $warnings"
