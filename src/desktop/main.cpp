@@ -28,18 +28,25 @@ std::string programFolder() {
   return ec ? std::string() : self.parent_path().string();
 }
 
-// --pack, then LUMENO_PACK, then beside the program, then its prefix's share
-// folder, then the build tree it came from.
-std::string findPack(const desktop::Options& options) {
+// --pack, then LUMENO_PACK, then beside the program (a build tree), then its
+// prefix's share folder (an install). Nothing of the machine that built it:
+// an installed game never reads a path another user could plant a pack at.
+// Empty, with the places looked at in `looked`, when none is there.
+std::string findPack(const desktop::Options& options, std::string& looked) {
   if (!options.pack.empty()) return options.pack;
   if (const char* env = std::getenv("LUMENO_PACK"); env && *env) return env;
   std::string here = programFolder();
-  for (const std::string& candidate :
-       {here + "/lumeno.pack", here + "/../share/lumeno/lumeno.pack", std::string(LUMENO_DEFAULT_PACK)}) {
-    std::error_code ec;
-    if (!here.empty() && fs::is_regular_file(candidate, ec)) return candidate;
+  if (here.empty()) {
+    looked = "the program's own folder (/proc/self/exe cannot be read)";
+    return {};
   }
-  return LUMENO_DEFAULT_PACK;
+  for (const fs::path& candidate :
+       {fs::path(here) / "lumeno.pack", (fs::path(here) / "../share/lumeno/lumeno.pack").lexically_normal()}) {
+    std::error_code ec;
+    if (fs::exists(candidate, ec)) return candidate.string();
+    looked += (looked.empty() ? "" : " and ") + candidate.string();
+  }
+  return {};
 }
 
 // In a temporary folder of its own, or in the one --data-dir names.
@@ -92,7 +99,14 @@ int main(int argc, char** argv) {
     }
     scriptText.assign(bytes->begin(), bytes->end());
   }
-  auto pack = platform::ResourcePack::open(findPack(options), error);
+  std::string looked;
+  std::string packFile = findPack(options, looked);
+  if (packFile.empty()) {
+    std::fprintf(stderr, "lumeno: no resource pack found: looked for %s; give one with --pack FILE or LUMENO_PACK\n",
+                 looked.c_str());
+    return 1;
+  }
+  auto pack = platform::ResourcePack::open(packFile, error);
   if (!pack) {
     std::fprintf(stderr, "lumeno: %s\n", error.c_str());
     return 1;

@@ -42,7 +42,7 @@ std::optional<RootTag> findRoot(std::string_view s) {
     while (i < s.size() && isSpace(s[i])) ++i;
     if (i >= s.size()) return std::nullopt;
     if (s[i] == '>') {
-      tag.close = ">";
+      tag.close = '>';
       tag.end = i + 1;
       return tag;
     }

@@ -241,7 +241,7 @@ std::string lettersLine(const LetterTiles& tiles, const std::string& caption) {
   if (!tiles.shown()) return {};
   std::string line = caption + ":";
   for (const LetterTile& tile : tiles.tiles)
-    if (tile.kind == LetterTile::Kind::Letter) line += " " + platform::u8(tile.letter);
+    if (tile.kind == LetterTile::Kind::Letter) line.append(" ").append(platform::u8(tile.letter));
   return line;
 }
 

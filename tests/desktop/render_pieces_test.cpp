@@ -218,9 +218,13 @@ TEST_F(TextLayoutTest, DrawsEachLineAlignedInTheBlock) {
       }
     ASSERT_LE(first, last);
     const int mid = (first + last) / 2;
-    if (align == platform::Align::Left) EXPECT_LT(last, t.width / 2);
-    if (align == platform::Align::Center) EXPECT_NEAR(mid, t.width / 2, 3);
-    if (align == platform::Align::Right) EXPECT_GT(first, t.width / 2);
+    if (align == platform::Align::Left) {
+      EXPECT_LT(last, t.width / 2);
+    } else if (align == platform::Align::Center) {
+      EXPECT_NEAR(mid, t.width / 2, 3);
+    } else if (align == platform::Align::Right) {
+      EXPECT_GT(first, t.width / 2);
+    }
   }
 }
 

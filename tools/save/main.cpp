@@ -36,6 +36,7 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText =
     "usage: lumeno-save show FILE\n"
     "       lumeno-save write CLASS FILE [field=value ...]\n"
+    "       lumeno-save --version | -h | --help\n"
     "\n"
     "show   prints the record in FILE as one line of JSON (a word book too).\n"
     "write  writes FILE from the zero record of CLASS with the given fields set.\n"
@@ -188,6 +189,10 @@ int main(int argc, char** argv) {
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsageText;
+    return kOk;
+  }
+  if (command == "--version") {
+    std::cout << "lumeno-save " LUMENO_VERSION "\n";
     return kOk;
   }
   if (command == "show") {

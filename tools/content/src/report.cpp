@@ -515,14 +515,15 @@ std::string renderLicenceReadme(const std::vector<SourceVersion>& sources) {
   out << "| `ArquivoTxt/Portuguese/Palavras/Pl.txt` and `ArquivoTxt/Portuguese/Comuns/Cm.txt` (each level's commonest "
          "answers), which words count as answers | @zxcvbn-ts/language-pt-br "
          "commonWords, derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
-         "`zxcvbn-ts-language-pt-br/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
+         "`zxcvbn-ts-language-pt-br/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt), `ODC-By-1.0.txt` |\n";
   out << "| `ArquivoTxt/English/Words/WD.txt` and `ArquivoTxt/English/Common/CM.txt` (each level's commonest answers), "
          "which words count as answers | @zxcvbn-ts/language-en commonWords, "
          "derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
-         "`zxcvbn-ts-language-en/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
+         "`zxcvbn-ts-language-en/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt), `ODC-By-1.0.txt` |\n";
   out << "| `ArquivoTxt/Portuguese/Inaq/Inadequado.txt` | naughty-words (pt): List of Dirty, Naughty, Obscene and "
-         "Otherwise Bad Words by Shutterstock contributors, CC-BY-4.0; filtered, curated and extended with "
-         "inflected forms from hunspell-pt-br | `naughty-words/LICENSE` |\n";
+         "Otherwise Bad Words by Shutterstock contributors, CC-BY-4.0; piii-filters by Matheus Alves, MIT; "
+         "filtered, curated and extended with inflected forms from hunspell-pt-br | `naughty-words/LICENSE`, "
+         "`piii-filters/LICENSE` |\n";
   out << "| `ArquivoTxt/English/Inade/Inadequate.txt` | naughty-words (en), CC-BY-4.0; bad-words with "
          "badwords-list, MIT; leo-profanity, MIT; filtered, curated and extended with inflected forms from SCOWL | "
          "`naughty-words/LICENSE`, `bad-words/LICENSE`, `badwords-list/LICENSE`, `leo-profanity/LICENSE` |\n\n";
