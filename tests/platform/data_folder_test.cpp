@@ -271,7 +271,9 @@ TEST(DataFolder, AGroupOfSavesKilledAtAnyFlushLandsWholeOrNotAtAll) {
     const std::string a = textOf(folder + "/a"), b = textOf(folder + "/b");
     EXPECT_TRUE((a == "old a" && b == "old b") || (a == "new a" && b == "new b"))
         << "killed at flush " << killAt << ": " << a << ", " << b;
-    if (WEXITSTATUS(status) == 0) EXPECT_EQ(a, "new a") << killAt;
+    if (WEXITSTATUS(status) == 0) {
+      EXPECT_EQ(a, "new a") << killAt;
+    }
     EXPECT_FALSE(fs::exists(folder + "/" + platform::kJournalFile)) << killAt;
   }
 }
