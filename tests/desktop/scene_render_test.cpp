@@ -330,7 +330,7 @@ TEST_F(SceneRender, AWholeKeptPictureIsRepairedWhereItChanges) {
        repaired},
       // The input and the button far apart changed at once: one box round both is too large to repair.
       {"the focus gone from the input", [] {}, {}, renewed},
-      {"the whole board recoloured",
+      {"the board grown over most of the canvas",
        [&] {
          game_->element("Board").rect = {0, 0, 540, 700};
        },
