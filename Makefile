@@ -1,6 +1,9 @@
 # The README's two commands: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 LUMENO_ARGS ?=
+# CI builds with compiler warnings as errors; elsewhere they are shown only.
+WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_WERROR = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 
 .PHONY: play test deps build release asan fuzz bench portable clean web web-test format lint
 
@@ -8,14 +11,14 @@ deps:
 	scripts/install-deps
 
 release: deps
-	cmake --preset release
+	cmake --preset release $(CMAKE_WERROR)
 	cmake --build --preset release -j $(JOBS)
 
 play: release
 	./build/release/src/desktop/lumeno $(LUMENO_ARGS)
 
 build: deps
-	cmake --preset dev
+	cmake --preset dev $(CMAKE_WERROR)
 	cmake --build --preset dev -j $(JOBS)
 
 # The browser tests join in when the web toolchain is there (WEB_TESTS=no skips them).
@@ -29,12 +32,12 @@ test: build
 	fi
 
 asan: deps
-	cmake --preset asan
+	cmake --preset asan $(CMAKE_WERROR)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
 bench: deps
-	cmake --preset bench
+	cmake --preset bench $(CMAKE_WERROR)
 	cmake --build --preset bench -j $(JOBS)
 
 portable:
@@ -75,15 +78,20 @@ uninstall:
 
 # The Debian package, build/deb/package/lumeno_VERSION-REVISION_ARCH.deb, built
 # with Debian's hardening flags and checked by lintian (errors fail the build).
+# Reproducible: the same bytes from any folder (the source folder is mapped to
+# "." in what the compiler writes) and every date the commit's own.
+# Only what the package ships is built.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+DEB_TARGETS = lumeno lumeno-save resource_pack
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 deb:
 	scripts/install-deps --deb
-	cmake --preset release -B build/deb -DLUMENO_TESTS=OFF \
-	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
-	cmake --build build/deb -j $(JOBS)
+	cmake --preset release -B build/deb -DLUMENO_TESTS=OFF $(CMAKE_WERROR) -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS) -ffile-prefix-map=$(CURDIR)=." \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS) -Wl,--build-id=sha1"
+	cmake --build build/deb -j $(JOBS) --target $(DEB_TARGETS)
 	rm -rf build/deb/package
-	cpack -G DEB --config build/deb/CPackConfig.cmake -B build/deb/package
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB --config build/deb/CPackConfig.cmake -B build/deb/package
 	lintian --fail-on error --display-info build/deb/package/lumeno_*.deb
 
 clean:

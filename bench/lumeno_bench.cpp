@@ -37,6 +37,7 @@
 #include "play/word_list.h"
 #include "state/player_data.h"
 #include "state/save_format.h"
+#include "state/word_book_file.h"
 
 extern char** environ;
 
@@ -492,6 +493,51 @@ void BM_WordBookFrame(benchmark::State& state) {
 BENCHMARK(BM_WordBookFrame)->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Saves --------------------------------------------------------------------
+
+// A book of n words in the order the game writes it: the Portuguese
+// dictionary's words, accents and all, each at a level of its own.
+std::string bookFile(std::size_t n) {
+  state::WordBook book;
+  for (char letter = 'a'; letter <= 'z' && book.size() < n; ++letter) {
+    auto list = pack().text(std::string("ArquivoTxt/Portuguese/Letras/") + letter);
+    if (!list) continue;
+    std::u16string_view rest = *list;
+    while (!rest.empty() && book.size() < n) {
+      const std::size_t end = std::min(rest.find_first_of(u"/\n"), rest.size());
+      std::u16string word(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+      for (char16_t& c : word)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+      book.add(word, static_cast<std::int32_t>(1 + book.size() % 600));
+    }
+  }
+  if (book.size() < n) std::abort();
+  const auto bytes = state::encodeBook(book);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Reading the word book from its file, as the game does once a run: the
+// file's bytes into the book.
+void BM_WordBookRead(benchmark::State& state) {
+  const std::string folder = driver::makeTempFolder();
+  const std::string path = folder + state::kBookPortugues;
+  const std::string text = bookFile(static_cast<std::size_t>(state.range(0)));
+  if (!platform::writeFileAtomic(path, {text.begin(), text.end()}).empty()) std::abort();
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    state::LoadedBook loaded = state::loadBook(path, [](const std::string&) {});
+    const auto t1 = Clock::now();
+    if (loaded.book.size() != static_cast<std::size_t>(state.range(0))) std::abort();
+    times.push_back(seconds(t0, t1));
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  driver::removeFolder(folder);
+  const double m = median(times);
+  state.counters["median_ms"] = m * 1e3;
+  state.counters["ratio_to_5ms"] = m / 0.005;  // target: below 1
+}
+BENCHMARK(BM_WordBookRead)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // What an atomic save cannot be faster than: the same bytes written in place,
 // with its two flushes (the file's, then its folder's).

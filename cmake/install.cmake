@@ -56,7 +56,7 @@ lumeno_read_news(${CMAKE_SOURCE_DIR}/NEWS.md ${PROJECT_VERSION} "${LUMENO_MAINTA
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NEWS.md)
 set(LUMENO_GENERATED ${CMAKE_BINARY_DIR}/data)
 configure_file(${LUMENO_DATA}/${LUMENO_APP_ID}.metainfo.xml ${LUMENO_GENERATED}/${LUMENO_APP_ID}.metainfo.xml @ONLY)
-foreach(page lumeno.6 lumeno-save.1)
+foreach(page lumeno.6 lumeno-save.6)
   configure_file(${LUMENO_DATA}/man/${page} ${LUMENO_GENERATED}/man/${page} @ONLY)
 endforeach()
 
@@ -113,7 +113,7 @@ endforeach()
 install(FILES ${LUMENO_DATA}/icons/${LUMENO_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${LUMENO_GENERATED}/man/lumeno.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${LUMENO_GENERATED}/man/lumeno-save.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${LUMENO_GENERATED}/man/lumeno-save.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # systemd finds no program on a user's PATH: the service names the installed
 # one, under the prefix of this install (which `cmake --install --prefix` may
 # change). lib/systemd/user, not CMAKE_INSTALL_LIBDIR: systemd looks there.

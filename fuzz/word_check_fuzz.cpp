@@ -3,8 +3,10 @@
 // it found them, and no counter may go negative.
 //
 // Input: byte 0 says how the rest is read (bit 1: UTF-8, malformed bytes and
-// all, or raw UTF-16 code units, lone surrogates included); byte 1 picks the
-// level. The rest is the typed words, split on a line break.
+// all, or raw UTF-16 code units, lone surrogates included) and, in its top six
+// bits, how long the player waits after each press (0 to 3.15 s, in steps of
+// 0.05 s: the countdown runs, the feedback ends, a round may run out); byte 1
+// picks the level. The rest is the typed words, split on a line break.
 //
 // Opening a level screen costs far more than a press, so one screen takes
 // input after input, as a player types word after word, found words and all;
@@ -18,7 +20,7 @@
 #include <vector>
 
 #include "driver/headless.h"
-#include "platform/resource_pack.h"
+#include "shipped_pack.h"
 #include "platform/utf.h"
 #include "level/level_controller.h"
 #include "play/word_check.h"
@@ -28,18 +30,7 @@ namespace {
 
 using namespace lumeno;
 
-const platform::ResourcePack& pack() {
-  static const platform::ResourcePack p = [] {
-    std::string error;
-    auto opened = platform::ResourcePack::open(LUMENO_PACK_FILE, error);
-    if (!opened) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::abort();
-    }
-    return std::move(*opened);
-  }();
-  return p;
-}
+const platform::ResourcePack& pack() { return fuzz::shippedPack(); }
 
 driver::Headless& game() {
   static driver::Headless* h = [] {
@@ -101,7 +92,7 @@ bool english = true;  // the first input opens the Portuguese screen
 constexpr int kInputsPerOpen = 64;
 
 template <class Lang>
-void typeAndPress(const std::vector<std::u16string>& words, std::int32_t level, const char* checkType) {
+void typeAndPress(const std::vector<std::u16string>& words, std::int32_t level, const char* checkType, double wait) {
   driver::Headless& h = game();
   auto& niveis = *level::LevelController<Lang>::gameControl.get();
   require(static_cast<std::size_t>(level) <= niveis.Palavras.size(), "the level list is short");
@@ -110,13 +101,24 @@ void typeAndPress(const std::vector<std::u16string>& words, std::int32_t level, 
   level::LevelController<Lang>::PassaPalavra(h.engine()) =
       h.system().toLower(niveis.Palavras[static_cast<std::size_t>(level - 1)]);
   niveis.EventLvWord();
+  const std::string screen = h.screenName();
   for (const std::u16string& w : words) {
-    h.type("Entrada", w);
-    h.press("Ok");
+    try {
+      h.type("Entrada", w);
+      h.press("Ok");
+    } catch (const driver::DriverError&) {
+      inputsSinceOpen = kInputsPerOpen;  // the round is over (no input box, no Ok): a new screen next
+      return;
+    }
     if (!checkAfterPress<Lang>(checkType)) {
       std::fprintf(stderr, "on %s at level %d, after typing \"%s\"\n", h.screenName().c_str(), level,
                    platform::u8(w).c_str());
       std::abort();
+    }
+    if (wait > 0) h.advance(wait);
+    if (h.screenName() != screen) {
+      inputsSinceOpen = kInputsPerOpen;
+      return;
     }
   }
 }
@@ -131,14 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto words = wordsOf(data + 2, size - 2, utf16);
   if (words.size() > 40) words.resize(40);
   driver::Headless& h = game();
-  if (inputsSinceOpen == 0 || inputsSinceOpen >= kInputsPerOpen) {
+  const double wait = ((data[0] >> 2) & 63) * 0.05;
+  const bool onLevel = h.screenName() == (english ? "English" : "Portugues");
+  if (inputsSinceOpen == 0 || inputsSinceOpen >= kInputsPerOpen || !onLevel) {
     english = !english;
     h.open(english ? "English" : "Portugues");
     h.advance(1.0 / 60);
     inputsSinceOpen = 0;
   }
   ++inputsSinceOpen;
-  if (english) typeAndPress<state::English>(words, level, "GeralApi2");
-  else typeAndPress<state::Portuguese>(words, level, "GeralApi");
+  if (english) typeAndPress<state::English>(words, level, "GeralApi2", wait);
+  else typeAndPress<state::Portuguese>(words, level, "GeralApi", wait);
   return 0;
 }

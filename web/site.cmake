@@ -3,8 +3,8 @@
 #   - index.html from web/index.html, told the sizes of lumeno.wasm and
 #     lumeno.pack so its loading bar knows how far it has come, and a hash of
 #     both, which names the pictures of the splash the page keeps;
-#   - sw.js from web/sw.js.in, listing every published file and named after
-#     a hash of them all, so each build has a cache of its own.
+#   - sw.js from web/sw.js.in, listing every published file with its SHA-256
+#     and named after a hash of them all, so each build has a cache of its own.
 # Everything below LUMENO_SITE is published except the build's own folders
 # (a CMake tree, the web libraries, the test pictures) and hidden files.
 #   cmake -DLUMENO_SITE=... -DLUMENO_PAGE=web/index.html -DLUMENO_WORKER=web/sw.js.in -P site.cmake
@@ -62,11 +62,15 @@ list(SORT files)
 
 set(hashes "")
 set(listed "")
+set(each "")
 foreach(file IN LISTS files)
   file(SHA256 ${LUMENO_SITE}/${file} hash)
   string(APPEND hashes "${file} ${hash}\n")
   string(APPEND listed "\"${file}\", ")
+  string(APPEND each "  \"${file}\": \"${hash}\",\n")
 endforeach()
+# Each file's SHA-256, so the worker can take this build's files from the HTTP cache.
+string(REGEX REPLACE ",\n$" "\n" LUMENO_SITE_HASHES "${each}")
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 LUMENO_SITE_VERSION)
 string(REGEX REPLACE ", $" "" LUMENO_SITE_FILES "${listed}")

@@ -12,7 +12,9 @@
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/data_folder.h"
 #include "services/unicode_lower.h"
 
 extern char** environ;
@@ -22,17 +24,19 @@ namespace lumeno::desktop {
 std::string defaultDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg == '/') return std::string(xdg) + "/lumeno";
+  // A relative HOME would put the saves under whatever folder the game was
+  // started from: taken as no home at all.
   const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/lumeno";
+  if (home && *home == '/') return std::string(home) + "/.local/share/lumeno";
   return {};
 }
 
 std::string ensureFolder(const std::string& path) {
-  if (path.empty()) return "no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)";
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec) return "cannot create data folder " + path + ": " + ec.message();
-  if (!std::filesystem::is_directory(path, ec)) return path + " is not a folder";
+  if (path.empty()) return "no data folder (set HOME to an absolute path, or XDG_DATA_HOME, or pass --data-dir)";
+  std::string why;
+  const int fd = platform::openFolderPath(path, true, why);
+  if (fd < 0) return why;
+  ::close(fd);
   return {};
 }
 

@@ -11,10 +11,11 @@
 
 namespace lumeno::desktop {
 
-// $XDG_DATA_HOME/lumeno, default ~/.local/share/lumeno; "" when neither HOME
-// nor XDG_DATA_HOME is set.
+// $XDG_DATA_HOME/lumeno, default ~/.local/share/lumeno; "" when neither an
+// absolute XDG_DATA_HOME nor an absolute HOME is set.
 std::string defaultDataFolder();
-// Creates the folder and its parents; returns "" or a one-line reason.
+// Creates the folder and its parents, each flushed into its parent; returns
+// "" or a one-line reason.
 std::string ensureFolder(const std::string& path);
 // The first of LANGUAGE, LC_ALL, LC_MESSAGES, LANG that names a language, as
 // "ll" or "ll-RR" ("pt_BR.UTF-8" -> "pt-BR"); "C" and "POSIX" name none.

@@ -14,7 +14,7 @@
 #include "driver/headless.h"
 #include "driver/script.h"
 #include "platform/atomic_file.h"
-#include "platform/folder_lock.h"
+#include "platform/data_folder.h"
 #include "platform/layout.h"
 
 namespace fs = std::filesystem;
@@ -28,22 +28,31 @@ std::string programFolder() {
   return ec ? std::string() : self.parent_path().string();
 }
 
-// --pack, then LUMENO_PACK, then beside the program, then its prefix's share
-// folder, then the build tree it came from.
-std::string findPack(const desktop::Options& options) {
+// --pack, then LUMENO_PACK, then beside the program (a build tree), then its
+// prefix's share folder (an install). Nothing of the machine that built it:
+// an installed game never reads a path another user could plant a pack at.
+// Empty, with the places looked at in `looked`, when none is there.
+std::string findPack(const desktop::Options& options, std::string& looked) {
   if (!options.pack.empty()) return options.pack;
   if (const char* env = std::getenv("LUMENO_PACK"); env && *env) return env;
   std::string here = programFolder();
-  for (const std::string& candidate :
-       {here + "/lumeno.pack", here + "/../share/lumeno/lumeno.pack", std::string(LUMENO_DEFAULT_PACK)}) {
-    std::error_code ec;
-    if (!here.empty() && fs::is_regular_file(candidate, ec)) return candidate;
+  if (here.empty()) {
+    looked = "the program's own folder (/proc/self/exe cannot be read)";
+    return {};
   }
-  return LUMENO_DEFAULT_PACK;
+  for (const fs::path& candidate :
+       {fs::path(here) / "lumeno.pack", (fs::path(here) / "../share/lumeno/lumeno.pack").lexically_normal()}) {
+    std::error_code ec;
+    if (fs::exists(candidate, ec)) return candidate.string();
+    looked += (looked.empty() ? "" : " and ") + candidate.string();
+  }
+  return {};
 }
 
-int runScriptFile(const std::string& file, const std::string& text, const platform::ResourcePack& pack) {
-  driver::Headless game(pack);
+// In a temporary folder of its own, or in the one --data-dir names.
+int runScriptFile(const std::string& file, const std::string& text, const platform::ResourcePack& pack,
+                  const std::string& folder) {
+  driver::Headless game(pack, folder);
   auto result = driver::runScript(game, text);
   std::printf("%s\n", result.report(file).c_str());
   return result.ok ? 0 : 1;
@@ -82,28 +91,41 @@ int main(int argc, char** argv) {
   // found before anything else is loaded.
   std::string scriptText;
   if (!options.script.empty()) {
-    auto bytes = platform::readFile(options.script, SIZE_MAX, &error);
+    // A scenario is a few hundred lines; anything past a mebibyte is no script.
+    auto bytes = platform::readFile(options.script, std::size_t{1} << 20, &error);
     if (!bytes) {
       std::fprintf(stderr, "lumeno: cannot read script %s: %s\n", options.script.c_str(), error.c_str());
       return 2;
     }
     scriptText.assign(bytes->begin(), bytes->end());
   }
-  auto pack = platform::ResourcePack::open(findPack(options), error);
+  std::string looked;
+  std::string packFile = findPack(options, looked);
+  if (packFile.empty()) {
+    std::fprintf(stderr, "lumeno: no resource pack found: looked for %s; give one with --pack FILE or LUMENO_PACK\n",
+                 looked.c_str());
+    return 1;
+  }
+  auto pack = platform::ResourcePack::open(packFile, error);
   if (!pack) {
     std::fprintf(stderr, "lumeno: %s\n", error.c_str());
     return 1;
   }
   try {
-    // With --screenshot the script sets the scene of the picture instead.
-    if (!options.script.empty() && options.screenshot.empty()) return runScriptFile(options.script, scriptText, *pack);
-
+    // A screenshot or a script without --data-dir plays in a folder of its
+    // own and touches no data folder at all.
+    const bool ownFolder = (!options.screenshot.empty() || !options.script.empty()) && options.dataDir.empty();
     std::string folder = options.dataDir.empty() ? desktop::defaultDataFolder() : options.dataDir;
-    if (std::string why = desktop::ensureFolder(folder); !why.empty()) {
-      std::fprintf(stderr, "lumeno: %s\n", why.c_str());
+    if (ownFolder) folder.clear();
+    if (!ownFolder && folder.empty()) {
+      std::fprintf(stderr, "lumeno: %s\n", desktop::ensureFolder(folder).c_str());
       return 1;
     }
     if (!options.command.empty() && options.command[0] == "remind") {
+      if (std::string why = desktop::ensureFolder(folder); !why.empty()) {
+        std::fprintf(stderr, "lumeno: %s\n", why.c_str());
+        return 1;
+      }
       auto report = desktop::deliverDueReminders(folder, desktop::DesktopSystem(folder).now());
       if (!report.problem.empty()) {
         std::fprintf(stderr, "lumeno: %s\n", report.problem.c_str());
@@ -111,28 +133,27 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    // One game per data folder; a screenshot without --data-dir plays in a
-    // folder of its own.
-    platform::FolderLock lock;
-    struct ForgetLock {
-      ~ForgetLock() { platform::setFolderRemadeHandler(nullptr); }
-    } forgetLock;  // before the lock goes
-    if (options.screenshot.empty() || !options.dataDir.empty()) {
-      auto taken = lock.acquire(folder, platform::FolderLock::Create::Yes, error);
-      if (taken == platform::FolderLock::Result::Busy) {
-        reportBusy(platform::folderBusyMessage(folder), options.screenshot.empty() && !options.text);
-        return 1;
+    // One game per data folder, locked on the folder itself and written
+    // through the descriptor that holds the lock.
+    platform::DataFolder data;
+    if (!ownFolder) {
+      const auto log = [](const std::string& line) { std::fprintf(stderr, "lumeno: %s\n", line.c_str()); };
+      switch (data.open(folder, platform::DataFolder::Locking::Exclusive, error, log)) {
+        case platform::DataFolder::Opened::Held: break;
+        case platform::DataFolder::Opened::Busy:
+          reportBusy(platform::folderBusyMessage(folder), options.screenshot.empty() && !options.text);
+          return 1;
+        case platform::DataFolder::Opened::NotLocked:
+          // Without the lock another game could play the same folder: the
+          // game plays on from memory and saves nothing.
+          std::fprintf(stderr, "lumeno: %s; playing on without saving\n", error.c_str());
+          break;
+        case platform::DataFolder::Opened::Failed: std::fprintf(stderr, "lumeno: %s\n", error.c_str()); return 1;
       }
-      // A folder the game cannot even make a lock file in cannot take its
-      // saves either; the game plays on from memory, as it does there.
-      if (taken != platform::FolderLock::Result::Held)
-        std::fprintf(stderr, "lumeno: %s; playing on without the lock\n", error.c_str());
-      // A folder removed while playing and made again gets its lock again.
-      platform::setFolderRemadeHandler([&lock, folder](const std::string& made) {
-        std::string why;
-        if (made == folder) lock.acquire(folder, platform::FolderLock::Create::Yes, why);
-      });
     }
+    // With --screenshot the script sets the scene of the picture instead.
+    if (!options.script.empty() && options.screenshot.empty())
+      return runScriptFile(options.script, scriptText, *pack, options.dataDir.empty() ? std::string() : folder);
     desktop::RunContext context{options, *pack, folder};
     if (!options.screenshot.empty()) return desktop::runScreenshot(context);
     if (options.text) return desktop::runText(context);

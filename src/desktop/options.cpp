@@ -17,7 +17,8 @@ std::string helpText() {
          "  --pack FILE          the resource pack (default: found beside the program)\n"
          "  --text               play in the terminal instead of a window\n"
          "  --script FILE        play a scenario script headless; exit 0 when every\n"
-         "                       expectation holds, 1 otherwise\n"
+         "                       expectation holds, 1 otherwise (in a folder of its\n"
+         "                       own unless --data-dir names one)\n"
          "  --screenshot OUT.png render one frame of a screen to a PNG and exit; with\n"
          "                       --script, the frame after the script's last line\n"
          "  --screen NAME        the screen for --screenshot (default: the first); the\n"
@@ -33,7 +34,9 @@ std::string helpText() {
          "  --debug              show the reset button on the language screen and\n"
          "                       print the game's debug lines on stderr\n"
          "  --version            print the version and exit\n"
-         "  --help               print this help and exit\n"
+         "  -h, --help           print this help and exit\n"
+         "\n"
+         "In the window, Ctrl+Q quits.\n"
          "\n"
          "LUMENO_PACK names the resource pack when --pack does not; LUMENO_TIMING=1\n"
          "prints how long the window took from start to its first picture.\n";
@@ -128,7 +131,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       auto x = v.find('x');
       if (x == std::string::npos || !parseInt(v.substr(0, x), 90, 8000, out.width) ||
           !parseInt(v.substr(x + 1), 160, 8000, out.height)) {
-        error = "--size needs WIDTHxHEIGHT, such as 540x960";
+        error =
+            "--size needs WIDTHxHEIGHT with a width of 90 to 8000 and a height of 160 to 8000 pixels, such as "
+            "540x960, not \"" +
+            v + "\"";
         return false;
       }
     } else if (arg == "--ads") {

@@ -44,11 +44,21 @@ Headless::Headless(const platform::ResourcePack& pack, std::string dataFolder,
 Headless::~Headless() {
   engine_.reset();
   store_.reset();
+  folder_.reset();
   if (ownsFolder_) removeFolder(dataFolder_);
 }
 
 void Headless::build() {
   engine_.reset();
+  store_.reset();
+  // Opened again as a start-up would: a group of saves cut short is finished
+  // first. Unlocked, so a test may run several games on one folder.
+  folder_.reset();
+  folder_ = std::make_unique<platform::DataFolder>();
+  std::string why;
+  if (folder_->open(dataFolder_, platform::DataFolder::Locking::None, why,
+                    [this](const std::string& line) { system_->warn(line); }) == platform::DataFolder::Opened::Failed)
+    system_->warn(why);
   store_ = std::make_unique<platform::FileKeyValueStore>(dataFolder_ + game::kStoreFile,
                                                          [this](const std::string& line) { system_->debugLog(line); });
   registry_ = std::make_unique<platform::ControllerRegistry>();

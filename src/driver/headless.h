@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/fakes.h"
 #include "platform/key_value_file.h"
@@ -79,6 +80,7 @@ class Headless final : public platform::ScriptHost {
   std::unique_ptr<platform::FakeSystem> system_;
   std::unique_ptr<platform::FakeAds> ads_;
   std::unique_ptr<platform::FakeNotifications> notifications_;
+  std::unique_ptr<platform::DataFolder> folder_;
   std::unique_ptr<platform::FileKeyValueStore> store_;
   std::unique_ptr<platform::ControllerRegistry> registry_;
   std::unique_ptr<platform::Engine> engine_;

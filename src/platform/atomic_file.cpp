@@ -18,14 +18,11 @@ namespace lumeno::platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string lastError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-std::function<void(const std::string&)>& folderRemade() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
-}
+int (*fsyncHook)(int) = nullptr;
+
+bool flushFailed(int fd) { return !flushed(fd); }
 
 std::string randomSuffix() {
   std::random_device device;
@@ -57,62 +54,37 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+std::string writeFileAt(int folderFd, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   std::string tmp;
   int fd = -1;
   // A fresh random name each try; O_EXCL refuses anything already there
   // (a planted file or link), O_NOFOLLOW any link in the last place.
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + randomSuffix();
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    tmp = name + ".tmp-" + std::to_string(::getpid()) + "-" + randomSuffix();
+    fd = ::openat(folderFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return lastError("cannot create temporary file");
-  if (std::string why = writeAll(fd, bytes); !why.empty()) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
+  std::string why = writeAll(fd, bytes);
+  if (why.empty() && flushFailed(fd)) why = lastError("cannot flush");
+  if (::close(fd) != 0 && why.empty()) why = lastError("cannot close");
+  if (why.empty() && ::renameat(folderFd, tmp.c_str(), folderFd, name.c_str()) != 0) why = lastError("cannot replace");
+  if (!why.empty()) {
+    ::unlinkat(folderFd, tmp.c_str(), 0);
     return why;
   }
-  if (::fsync(fd) != 0 && errno != EINVAL) {
-    std::string why = lastError("cannot flush");
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return why;
-  }
-  if (::close(fd) != 0) {
-    std::string why = lastError("cannot close");
-    ::unlink(tmp.c_str());
-    return why;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string why = lastError("cannot replace");
-    ::unlink(tmp.c_str());
-    return why;
-  }
-  // Make the rename itself durable; a folder that refuses fsync is no failure.
-  int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // The rename is only durable once the folder is flushed.
+  if (flushFailed(folderFd)) return lastError("cannot flush the folder");
   return {};
 }
 
-std::string writeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                          const std::function<void(const std::string&)>& log) {
-  std::string why = writeFileAtomic(path, bytes);
-  if (why.empty()) return why;
-  const std::string folder = folderOf(path);
-  std::error_code ec;
-  if (fs::exists(folder, ec) || ec) return why;
-  if (!fs::create_directories(folder, ec) || ec) return why;
-  if (log) log("data folder " + folder + " was missing; made it again");
-  if (folderRemade()) folderRemade()(folder);
-  return writeFileAtomic(path, bytes);
-}
-
-void setFolderRemadeHandler(std::function<void(const std::string& folder)> handler) {
-  folderRemade() = std::move(handler);
+std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return lastError("cannot open the folder");
+  const auto slash = path.find_last_of('/');
+  std::string why = writeFileAt(folder, slash == std::string::npos ? path : path.substr(slash + 1), bytes);
+  ::close(folder);
+  return why;
 }
 
 std::string writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -152,27 +124,40 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes, std::string* why) {
-  auto fail = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes, std::string* why,
+                                                  ReadFault* fault) {
+  return readFileAt(AT_FDCWD, path, maxBytes, why, fault);
+}
+
+std::optional<std::vector<std::uint8_t>> readFileAt(int folderFd, const std::string& name, std::size_t maxBytes,
+                                                    std::string* why, ReadFault* fault) {
+  auto fail = [&](ReadFault kind, std::string reason) -> std::optional<std::vector<std::uint8_t>> {
     if (why) *why = std::move(reason);
+    if (fault) *fault = kind;
     return std::nullopt;
   };
+  if (fault) *fault = ReadFault::None;
   // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail(lastError("cannot be opened"));
+  int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const ReadFault kind = errno == ENOENT  ? ReadFault::Missing
+                           : errno == ENXIO ? ReadFault::NotOurs
+                                            : ReadFault::CannotRead;
+    return fail(kind, lastError("cannot be opened"));
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     std::string reason = lastError("cannot be examined");
     ::close(fd);
-    return fail(reason);
+    return fail(ReadFault::CannotRead, reason);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail("it is not a regular file");
+    return fail(ReadFault::NotOurs, "it is not a regular file");
   }
   if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
     ::close(fd);
-    return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+    return fail(ReadFault::NotOurs, "it is larger than " + std::to_string(maxBytes) + " bytes");
   }
   // Sized once from the file's length (a growing buffer read in small pieces
   // took most of the start-up's read), still read to the end in case the
@@ -197,9 +182,9 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
   ::close(fd);
   if (failed) {
     errno = readErrno;
-    return fail(lastError("cannot be read"));
+    return fail(ReadFault::CannotRead, lastError("cannot be read"));
   }
-  if (used > maxBytes) return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+  if (used > maxBytes) return fail(ReadFault::NotOurs, "it is larger than " + std::to_string(maxBytes) + " bytes");
   out.resize(used);
   return out;
 }
@@ -210,13 +195,36 @@ bool fileExists(const std::string& path) {
 }
 
 std::string keepAside(const std::string& path) {
+  const std::string folder = folderOf(path);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  const auto slash = path.find_last_of('/');
+  std::string aside = keepAsideAt(fd, slash == std::string::npos ? path : path.substr(slash + 1));
+  ::close(fd);
+  if (aside.empty()) return {};
+  return slash == std::string::npos ? aside : path.substr(0, slash + 1) + aside;
+}
+
+std::string keepAsideAt(int folderFd, const std::string& name) {
   for (int n = 1; n < 1000; ++n) {
-    std::string aside = path + ".unreadable-" + std::to_string(n);
-    if (fileExists(aside)) continue;
-    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
-    return {};
+    std::string aside = name + ".unreadable-" + std::to_string(n);
+    // Never over a name that is taken, not even by a dangling link.
+    struct stat st {};
+    if (::fstatat(folderFd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (::renameat(folderFd, name.c_str(), folderFd, aside.c_str()) != 0) return {};
+    flushed(folderFd);
+    return aside;
   }
   return {};
 }
+
+bool flushed(int fd) {
+  if ((fsyncHook ? fsyncHook(fd) : ::fsync(fd)) == 0) return true;
+  // ENOTSUP and EOPNOTSUPP are one number on Linux, two on some systems.
+  if (errno == EINVAL || errno == EOPNOTSUPP) return true;
+  return errno == ENOTSUP;
+}
+
+void setFsyncForTests(int (*fsyncFn)(int fd)) { fsyncHook = fsyncFn; }
 
 }  // namespace lumeno::platform

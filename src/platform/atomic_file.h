@@ -21,16 +21,12 @@ inline constexpr std::size_t kMaxSaveBytes = 16 * 1024;
 // never through a symbolic link, so nothing planted at a guessable name is
 // written through. Returns an empty string on success, otherwise a one-line
 // reason; on failure the old file is untouched and no temporary file is left.
+// Every failed flush, of the file or of its folder, fails the write; only a
+// file system that cannot flush at all ("not supported") is no failure.
 std::string writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
-// writeFileAtomic for a file of the data folder: when the folder itself has
-// gone (removed while the game runs), it is made again, log gets one line, and
-// the write is tried once more.
-std::string writeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                          const std::function<void(const std::string&)>& log);
-// Runs with the folder each time writeSaveFile has made one again, before the
-// write is retried: the game takes its folder lock there again. One per process.
-void setFolderRemadeHandler(std::function<void(const std::string& folder)> handler);
+// The same for the file name inside the open folder folderFd (no length
+// limit on the folder's own path).
+std::string writeFileAt(int folderFd, const std::string& name, const std::vector<std::uint8_t>& bytes);
 
 // Writes an output the player named (a screenshot): a regular or missing file
 // is replaced as writeFileAtomic does; an existing device or pipe
@@ -42,12 +38,23 @@ std::string writeOutputFile(const std::string& path, const std::vector<std::uint
 // whose process is gone). Files of live processes, this one included, stay.
 void removeStaleTemporaries(const std::string& path);
 
+// Why a read gave nothing.
+enum class ReadFault {
+  None,
+  Missing,     // nothing at the path
+  CannotRead,  // there, but opening or reading it failed (permissions, an I/O error)
+  NotOurs,     // not a regular file, or larger than asked
+};
+
 // Reads a whole regular file of at most maxBytes. Empty when it does not
 // exist, is not a regular file (a FIFO, a device, a folder: opened without
 // blocking and refused), is larger (refused before reading) or cannot be
-// read; why, when given, gets the reason.
+// read; why and fault, when given, get the reason.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX,
-                                                  std::string* why = nullptr);
+                                                  std::string* why = nullptr, ReadFault* fault = nullptr);
+// The same for the file name inside the open folder folderFd.
+std::optional<std::vector<std::uint8_t>> readFileAt(int folderFd, const std::string& name, std::size_t maxBytes,
+                                                    std::string* why, ReadFault* fault);
 
 // True when something exists at path (a file, or anything else).
 bool fileExists(const std::string& path);
@@ -56,5 +63,14 @@ bool fileExists(const std::string& path);
 // "<path>.unreadable-<n>" with the first free n, and returns the new path, or
 // an empty string when the rename failed.
 std::string keepAside(const std::string& path);
+// The same for the file name inside the open folder folderFd; returns the new name.
+std::string keepAsideAt(int folderFd, const std::string& name);
+
+// fsync(fd); false (errno set) when it failed, though not when the file
+// system cannot flush at all.
+bool flushed(int fd);
+
+// Replaces fsync, for tests that make the disk fail; nullptr puts it back.
+void setFsyncForTests(int (*fsyncFn)(int fd));
 
 }  // namespace lumeno::platform

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/ads.h"
+#include "platform/data_folder.h"
 #include "platform/utf.h"
 
 namespace lumeno::platform {
@@ -210,6 +211,8 @@ bool Engine::onClosedScreen(const Controller& c) const {
 template <class F>
 void Engine::dispatch(const Controller* owner, F&& body) {
   if (owner && onClosedScreen(*owner)) return;
+  // What one handler saves, in however many files, lands as one step.
+  SaveGroup saves;
   ++depth_;
   try {
     body();
@@ -228,6 +231,7 @@ void Engine::requestScreen(const std::string& name) {
 }
 
 void Engine::performSwitches() {
+  SaveGroup saves;  // what the new screens save at start lands as one step
   int chained = 0;
   while (switchPending()) {
     if (++chained > kMaxChainedSwitches)

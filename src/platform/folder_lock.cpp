@@ -1,4 +1,4 @@
-// folder_lock.cpp: flock on the lock file, held until close or exit.
+// folder_lock.cpp: flock on the folder's own descriptor, held until close or exit.
 #include "platform/folder_lock.h"
 
 #include <cerrno>
@@ -27,18 +27,25 @@ void FolderLock::release() {
   fd_ = -1;
 }
 
-FolderLock::Result FolderLock::acquire(const std::string& folder, Create create, std::string& why) {
-  release();
-  const std::string path = folder + kLockFile;
-  // No link followed and no blocking open: the lock file is ours or nothing.
-  // Read-only is enough for flock, and works in a folder the game may not write to.
-  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = ::open(path.c_str(), create == Create::Yes ? flags | O_CREAT : flags, 0644);
-  if (fd < 0 && create == Create::Yes && (errno == EACCES || errno == EROFS || errno == EPERM))
-    fd = ::open(path.c_str(), flags);  // a lock file made when the folder was writable
+FolderLock::Result FolderLock::acquire(const std::string& folder, std::string& why) {
+  // Read-only is enough for flock, and works on a folder the game may not write to.
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    if (create == Create::No && errno == ENOENT) return Result::NoLock;
-    why = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    release();
+    why = "cannot open the data folder " + folder + ": " + std::strerror(errno);
+    return Result::Failed;
+  }
+  Result result = acquireDescriptor(fd, folder, why);
+  ::close(fd);
+  return result;
+}
+
+FolderLock::Result FolderLock::acquireDescriptor(int folderFd, const std::string& folder, std::string& why) {
+  release();
+  // A descriptor of its own (one open file), so the caller may close theirs.
+  int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    why = "cannot lock the data folder " + folder + ": " + std::strerror(errno);
     return Result::Failed;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -46,7 +53,7 @@ FolderLock::Result FolderLock::acquire(const std::string& folder, Create create,
     int err = errno;
     ::close(fd);
     if (err == EWOULDBLOCK) return Result::Busy;
-    why = "cannot lock " + path + ": " + std::strerror(err);
+    why = "cannot lock the data folder " + folder + ": " + std::strerror(err);
     return Result::Failed;
   }
   fd_ = fd;

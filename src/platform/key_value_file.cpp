@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/atomic_file.h"
+#include "platform/data_folder.h"
 #include "platform/utf.h"
 
 namespace lumeno::platform {
@@ -116,13 +117,21 @@ bool FileKeyValueStore::parse(std::string_view text, std::map<std::string, Value
 
 FileKeyValueStore::FileKeyValueStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
   removeStaleTemporaries(path_);
-  if (!fileExists(path_)) return;
-  std::string error;
-  auto bytes = readFile(path_, kMaxSaveBytes, &error);
+  SaveRead read = readSaveFile(path_, kMaxSaveBytes);
+  if (read.fault == ReadFault::Missing) return;
+  if (read.fault == ReadFault::CannotRead) {
+    // Not known to be damaged: left as it is, and not written over in this run.
+    leaveSaveAlone(path_);
+    if (log_) log_("key-value store " + path_ + " " + read.why + "; left alone and not saved this run, starting empty");
+    return;
+  }
+  std::string error = read.why;
+  const auto& bytes = read.bytes;
   if (bytes && parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), values_, error))
     return;
   values_.clear();
-  std::string aside = keepAside(path_);
+  std::string aside = keepSaveAside(path_);
+  if (aside.empty()) leaveSaveAlone(path_);
   if (log_)
     log_("key-value store " + path_ + " " + error + "; kept aside as " +
          (aside.empty() ? std::string("(rename failed)") : aside) + ", starting empty");

@@ -1,6 +1,7 @@
 // layout.cpp: strict JSON-to-tree conversion.
 #include "platform/layout.h"
 
+#include <map>
 #include <set>
 
 #include "platform/utf.h"
@@ -18,6 +19,11 @@ struct Parser {
   int depth = 0;
   const IncludeResolver* includes = nullptr;
   int includeDepth = 0;
+  // Each part parsed once, however often it is included; and a cap on the
+  // includes one layout expands, so parts that include each other many
+  // times over cannot take time without end.
+  std::map<std::string, json> parts;
+  int includesExpanded = 0;
 
   // Adds the elements of a list to parent, expanding includes in place.
   void elements(Element& parent, const json& list, const std::string& where) {
@@ -37,13 +43,20 @@ struct Parser {
 
   void include(Element& parent, const std::string& name, const std::string& where) {
     if (++includeDepth > 8) fail(where, "includes nested deeper than 8 (" + name + ")");
-    std::optional<std::string_view> text;
-    if (includes && *includes) text = (*includes)(name);
-    if (!text) fail(where, "included part " + name + " not found");
-    json doc = json::parse(text->begin(), text->end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) fail(where, "included part " + name + " is not a JSON object");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "elements") fail(where, "included part " + name + ": unknown key \"" + it.key() + "\"");
+    if (++includesExpanded > kMaxIncludes)
+      fail(where, "more than " + std::to_string(kMaxIncludes) + " includes (" + name + ")");
+    auto known = parts.find(name);
+    if (known == parts.end()) {
+      std::optional<std::string_view> text;
+      if (includes && *includes) text = (*includes)(name);
+      if (!text) fail(where, "included part " + name + " not found");
+      json part = json::parse(text->begin(), text->end(), nullptr, false);
+      if (part.is_discarded() || !part.is_object()) fail(where, "included part " + name + " is not a JSON object");
+      for (auto it = part.begin(); it != part.end(); ++it)
+        if (it.key() != "elements") fail(where, "included part " + name + ": unknown key \"" + it.key() + "\"");
+      known = parts.emplace(name, std::move(part)).first;
+    }
+    const json& doc = known->second;
     std::string saved = file;
     file = file + " (part " + name + ")";
     if (doc.contains("elements")) elements(parent, doc["elements"], "");
@@ -232,7 +245,7 @@ bool parseColor(const std::string& text, Color& out) {
 Layout parseLayout(const std::string& file, std::string_view jsonText, const IncludeResolver& includes) {
   Layout layout;
   layout.file = file;
-  Parser p{file, &layout, {}, 0, &includes, 0};
+  Parser p{file, &layout, {}, 0, &includes, 0, {}, 0};
   json doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
   if (doc.is_discarded()) p.fail("", "not valid JSON");
   if (!doc.is_object()) p.fail("", "a layout must be a JSON object");

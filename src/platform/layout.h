@@ -60,7 +60,12 @@ struct Layout {
 // Finds the text of an included part by resource name; nothing when missing.
 using IncludeResolver = std::function<std::optional<std::string_view>(const std::string&)>;
 
+// The most includes one layout may expand, counting each time a part is
+// included; the game's screens use a handful.
+inline constexpr int kMaxIncludes = 256;
+
 // Parses a layout; throws LayoutError with "<file>: <element>: <problem>".
+// Parts nest at most 8 deep and each is parsed once.
 Layout parseLayout(const std::string& file, std::string_view jsonText, const IncludeResolver& includes = {});
 
 // "#RRGGBB" or "#RRGGBBAA"; false when malformed.

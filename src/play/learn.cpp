@@ -58,8 +58,7 @@ void Learn<Lang>::onStart() {
   gameControlData = &state::runningPlayerData(*this);
   gameControlNiveis = &Level::requiredBy(*this);
 
-  bookPath_ = system().dataFolder() + Lang::bookFile;
-  book_ = state::loadBook(bookPath_, [this](const std::string& line) { system().warn(line); });
+  book_ = &gameControlData->wordBook(Lang::bookFile);
   MissedTitle->setActive(false);
   MissedWords->setActive(false);
   BookPanel->setActive(false);
@@ -126,9 +125,8 @@ void Learn<Lang>::recordNewWords() {
   const std::vector<std::u16string> found = foundWords();
   slotsRecorded_ = found.size();
   bool added = false;
-  for (const std::u16string& word : found) added |= book_.book.add(word, gameControlData->*Lang::level);
-  if (added && book_.writable)
-    state::saveBook(bookPath_, book_.book, [this](const std::string& line) { system().warn(line); });
+  for (const std::u16string& word : found) added |= book_->add(word, gameControlData->*Lang::level);
+  if (added) book_->save([this](const std::string& line) { system().warn(line); });
 }
 
 template <class Lang>
@@ -167,7 +165,7 @@ void Learn<Lang>::EventBookUp() {
 template <class Lang>
 void Learn<Lang>::EventBookDown() {
   gameControlNiveis->PlaySound();
-  if (firstLine_ + BookLines.size() < book_.book.size()) firstLine_ += BookLines.size();
+  if (firstLine_ + BookLines.size() < book_->book().size()) firstLine_ += BookLines.size();
   showBookPage();
 }
 
@@ -179,7 +177,7 @@ void Learn<Lang>::EventBookClose() {
 
 template <class Lang>
 void Learn<Lang>::showBookPage() {
-  const auto& entries = book_.book.entries();
+  const auto& entries = book_->book().entries();
   BookCount->text = Lang::bookCount(entries.size());
   for (std::size_t i = 0; i < BookLines.size(); ++i) {
     platform::Element& line = *BookLines[i];

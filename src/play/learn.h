@@ -5,8 +5,8 @@
 //
 // It only watches what the word check shows (the found-word slots and the
 // next-level panel) and never changes a verdict, a counter or a save record.
-// One per level screen; the book lives in its own file and is read again
-// with every load of the screen.
+// One per level screen; the book is the running PlayerData's, read once for
+// the run and saved in its own file.
 #pragma once
 
 #include <cstddef>
@@ -57,7 +57,7 @@ class Learn : public platform::Controller {
   void onStart() override;
   void update(float elapsed) override;
 
-  const state::WordBook& book() const { return book_.book; }
+  const state::WordBook& book() const { return book_->book(); }
   // The first book entry on the open page.
   std::size_t firstLine() const { return firstLine_; }
 
@@ -77,8 +77,7 @@ class Learn : public platform::Controller {
 
   state::PlayerData* gameControlData = nullptr;
   Level* gameControlNiveis = nullptr;
-  std::string bookPath_;
-  state::LoadedBook book_;
+  state::HeldBook* book_ = nullptr;
   std::size_t slotsRecorded_ = 0;
   bool panelHandled_ = false;
   std::size_t firstLine_ = 0;

@@ -2,6 +2,7 @@
 #include "sdl/svg_size.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -41,7 +42,7 @@ std::optional<RootTag> findRoot(std::string_view s) {
     while (i < s.size() && isSpace(s[i])) ++i;
     if (i >= s.size()) return std::nullopt;
     if (s[i] == '>') {
-      tag.close = ">";
+      tag.close = '>';
       tag.end = i + 1;
       return tag;
     }
@@ -90,7 +91,7 @@ bool pixels(const Attribute* a, float& out) {
   std::string unit(end);
   while (!unit.empty() && isSpace(unit.back())) unit.pop_back();
   if (!unit.empty() && unit != "px") return false;
-  if (!(v > 0)) return false;
+  if (!(v > 0) || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -106,7 +107,8 @@ bool viewBoxSize(const Attribute* a, float& w, float& h) {
     if (end == p) return false;
     p = end;
   }
-  if (!(v[2] > 0 && v[3] > 0)) return false;
+  // A size past float's range reads as infinity: no size to draw at.
+  if (!(v[2] > 0 && v[3] > 0) || !std::isfinite(v[2]) || !std::isfinite(v[3])) return false;
   w = v[2];
   h = v[3];
   return true;

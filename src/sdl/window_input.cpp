@@ -244,6 +244,7 @@ void WindowInput::refresh(const platform::Engine& engine, const view::Roots& dra
     select(nullptr);
     view_ = view::TileView();
     layTiles(engine, drawn);
+    blinks_ = blinking(drawn);
     return;
   }
   // Membership first: a pointer whose element went away must not be read.
@@ -257,6 +258,15 @@ void WindowInput::refresh(const platform::Engine& engine, const view::Roots& dra
     focused_ = view::firstShownInput(roots);
     keyboardFocus_ = false;
   }
+  blinks_ = blinking(drawn);
+}
+
+// The caret blinks only where it can be seen: in the focused input, with
+// nothing over it and no selected word. Elsewhere it stays off, so a covered
+// input (the rules panel open) never redraws the screen twice a second.
+bool WindowInput::blinking(const view::Roots& drawn) const {
+  return focused_ && focused_->kind() == ElementKind::TextInput && selected() != focused_ &&
+         view::reachable(drawn, focused_);
 }
 
 DrawState WindowInput::drawState(double now) const {
@@ -266,7 +276,7 @@ DrawState WindowInput::drawState(double now) const {
   s.focused = focused_;
   s.selected = selected();
   s.focusRing = keyboardFocus_;
-  s.caretOn = std::fmod(now - caretStart_, 1.0) < 0.5;
+  s.caretOn = blinks_ && std::fmod(now - caretStart_, 1.0) < 0.5;
   s.tiles = &tiles_;
   s.focusedTile = focusedTile_;
   s.hoveredTile = hoveredTile_;

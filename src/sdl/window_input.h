@@ -63,15 +63,19 @@ class WindowInput {
   int focusedTile() const { return focusedTile_; }
   const view::LetterTiles& tiles() const { return tiles_; }
 
+  // Presses as a click would: the page's accessible mirror of the screen
+  // presses through these. The button must be reachable, the tile shown.
+  void pressButton(platform::Element& button, platform::Engine& engine);
+  void press(std::size_t tile);
+
  private:
   void pointer(const SDL_Event& event, platform::Engine& engine, const view::Viewport& viewport, float sx, float sy);
   void key(const SDL_KeyboardEvent& key, platform::Engine& engine);
   void moveFocus(const view::Roots& roots, bool backwards);
   platform::Element* focusedInput(const view::Roots& roots) const;
   void layTiles(const platform::Engine& engine, const view::Roots& roots);
-  void pressButton(platform::Element& button, platform::Engine& engine);
-  void press(std::size_t tile);
   void select(platform::Element* input);
+  bool blinking(const view::Roots& drawn) const;
 
   view::LetterTiles tiles_;
   int focusedTile_ = -1;  // the focus is on a tile rather than an element
@@ -88,6 +92,7 @@ class WindowInput {
   platform::Element* selected_ = nullptr;
   std::u16string selectedText_;  // the selection holds while the input holds this
   bool pressQueued_ = false;     // a press waits for the engine
+  bool blinks_ = false;          // the caret can be seen, so it blinks
   std::mt19937 random_{std::random_device{}()};
 };
 

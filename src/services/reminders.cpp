@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/atomic_file.h"
+#include "platform/data_folder.h"
 #include "platform/utf.h"
 
 namespace lumeno::desktop {

@@ -78,8 +78,7 @@ void ButtonTest::EventTest() {
   d.SaveDataEnglish();
   // The word books start again with the progressions.
   const auto log = [this](const std::string& line) { system().warn(line); };
-  for (const char* book : {state::kBookPortugues, state::kBookEnglish})
-    state::saveBook(system().dataFolder() + book, state::WordBook{}, log);
+  for (const char* book : {state::kBookPortugues, state::kBookEnglish}) d.wordBook(book).reset(log);
 }
 
 template class ThemeChoice<kEnglishTheme>;

@@ -7,6 +7,7 @@
 
 #include "platform/ads.h"
 #include "platform/atomic_file.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/utf.h"
 
@@ -72,6 +73,12 @@ PlayerData& runningPlayerData(const platform::Controller& screen) {
   return *data;
 }
 
+HeldBook& PlayerData::wordBook(const char* file) {
+  HeldBook& book = books_[file];
+  if (!book.loaded()) book.load(system().dataFolder() + file, [this](const std::string& line) { system().warn(line); });
+  return book;
+}
+
 int PlayerData::savesOf(const std::string& path) const {
   auto it = saves_.find(path);
   return it == saves_.end() ? 0 : it->second;
@@ -96,6 +103,7 @@ void PlayerData::onStart() {
   LoadDataPortugues();
   LoadDataEnglish();
   LoadDataAds();
+  for (const char* book : {kBookPortugues, kBookEnglish}) wordBook(book);
 
   if (unsetOrEmpty(Music_Br)) {
     Music_Br = u"On";
@@ -132,8 +140,7 @@ bool PlayerData::save(const std::string& path, const std::vector<std::uint8_t>& 
   // Written whole to a temporary file and renamed over the old one: a crash
   // or a full disk leaves the old save intact. A failure is logged and the
   // game goes on with the state in memory; the next save tries again.
-  std::string error =
-      platform::writeSaveFile(path, bytes, [this](const std::string& line) { system().debugLog(line); });
+  std::string error = platform::writeSaveFile(path, bytes, [this](const std::string& line) { system().warn(line); });
   if (!error.empty()) {
     system().warn("cannot save " + path + ": " + error + "; progress kept in memory");
     return false;
@@ -159,22 +166,31 @@ void PlayerData::SaveDataAds() { save(filePathAds, encode(Ad{Ad_Interstitial}));
 template <class Rec, class DecodeFn>
 std::optional<Rec> PlayerData::load(const std::string& path, DecodeFn decode, void (PlayerData::*saveFn)()) {
   platform::removeStaleTemporaries(path);
-  if (!platform::fileExists(path)) {
+  // A FIFO or device in its place is refused without blocking, one too big
+  // for a save without being read.
+  platform::SaveRead read = platform::readSaveFile(path, platform::kMaxSaveBytes);
+  if (read.fault == platform::ReadFault::Missing) {
     (this->*saveFn)();
     return std::nullopt;
   }
-  // A FIFO or device in its place is refused without blocking, one too big
-  // for a save without being read.
-  std::string why;
-  auto bytes = platform::readFile(path, platform::kMaxSaveBytes, &why);
-  if (bytes) {
-    auto decoded = decode(std::span<const std::uint8_t>(*bytes));
+  if (read.fault == platform::ReadFault::CannotRead) {
+    // Nothing says it is damaged (a permission, a failing disk): left as it
+    // is, and never written over in this run.
+    platform::leaveSaveAlone(path);
+    system().warn("save file " + path + " " + read.why +
+                  "; left alone and not saved this run, playing from the current values");
+    return std::nullopt;
+  }
+  std::string why = read.why;
+  if (read.bytes) {
+    auto decoded = decode(std::span<const std::uint8_t>(*read.bytes));
     if (decoded) return *decoded;
     why = decoded.error().message();
   }
-  // Never overwrite what could not be read: keep it aside, then carry on
+  // Never overwrite what could not be decoded: keep it aside, then carry on
   // as for a missing file.
-  std::string aside = platform::keepAside(path);
+  std::string aside = platform::keepSaveAside(path);
+  if (aside.empty()) platform::leaveSaveAlone(path);
   system().warn("save file " + path + " cannot be read (" + why + "); kept aside as " +
                 (aside.empty() ? std::string("(rename failed)") : aside) + "; starting from the current values");
   if (!aside.empty()) (this->*saveFn)();

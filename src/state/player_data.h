@@ -13,6 +13,7 @@
 
 #include "platform/controller.h"
 #include "state/save_format.h"
+#include "state/word_book_file.h"
 
 namespace lumeno::state {
 
@@ -59,11 +60,16 @@ class PlayerData : public platform::Controller {
   // Sets a field from text; false when the name or the value does not fit.
   bool setFieldText(const std::string& name, const std::string& value);
 
+  // The word book of one language (kBookPortugues, kBookEnglish), read once
+  // for the run; both are read at start, so a data folder made again gets both.
+  HeldBook& wordBook(const char* file);
+
   // Successful saves of each path by this PlayerData, for tests and scripts.
   int savesOf(const std::string& path) const;
 
  private:
   std::map<std::string, int> saves_;
+  std::map<std::string, HeldBook> books_;
   bool save(const std::string& path, const std::vector<std::uint8_t>& bytes);
   // Reads a file for loading: nothing when it is missing (after creating it)
   // or unreadable (after keeping it aside and creating it afresh).

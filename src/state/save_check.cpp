@@ -20,7 +20,7 @@ std::string whySaveRefused(std::string_view fileName, std::span<const std::uint8
   if (bytes.size() > platform::kMaxSaveBytes)
     return "larger than any save (" + std::to_string(bytes.size()) + " bytes, at most " +
            std::to_string(platform::kMaxSaveBytes) + ")";
-  const std::string path = "/" + std::string(fileName);
+  const std::string path = std::string("/").append(fileName);
   if (path == kFilePortugues) return why(decodePortugues(bytes));
   if (path == kFileEnglish) return why(decodeEnglish(bytes));
   if (path == kFileAds) return why(decodeAd(bytes));

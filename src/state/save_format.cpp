@@ -222,7 +222,7 @@ class Reader {
   // Reads one byte and insists on its value.
   bool expectByte(std::uint8_t want, std::string_view what) {
     std::size_t at = pos_;
-    std::uint8_t b;
+    std::uint8_t b = 0;
     if (!byte(b, what)) return false;
     if (b != want) return fail(at, std::string(what), hexByte(b));
     return true;
@@ -258,7 +258,7 @@ class Reader {
     std::uint64_t length = 0;
     for (int i = 0;; ++i) {
       std::size_t at = pos_;
-      std::uint8_t b;
+      std::uint8_t b = 0;
       if (!byte(b, std::string("length of ") + std::string(what))) return false;
       length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
       if ((b & 0x80) == 0) break;

@@ -22,6 +22,8 @@ struct BookEntry {
   std::int32_t level = 0;  // the level it was first accepted at
 };
 
+struct BookDecoded;
+
 class WordBook {
  public:
   // A player finds a few thousand words at most in all 600 levels; the cap
@@ -33,6 +35,7 @@ class WordBook {
   // Adds a word first found at level. False when it is already in the book
   // (the first level stays), when the book is full, or when the word cannot
   // be stored (empty, too long, or holding a tab, a line break or a "/").
+  // A word that sorts after the last one is appended without a search.
   bool add(std::u16string_view word, std::int32_t level);
   bool contains(std::u16string_view word) const;
   bool full() const { return entries_.size() >= kMaxWords; }
@@ -43,6 +46,7 @@ class WordBook {
   const std::vector<BookEntry>& entries() const { return entries_; }
 
  private:
+  friend BookDecoded decodeBook(std::span<const std::uint8_t> bytes);
   std::vector<BookEntry> entries_;
 };
 
@@ -57,9 +61,13 @@ std::vector<std::uint8_t> encodeBook(const WordBook& book);
 inline constexpr std::size_t kMaxBookFileBytes = 1 << 20;
 
 struct BookDecoded {
-  std::optional<WordBook> book;  // empty when the bytes are not a book
-  std::string error;             // why not, one line
+  std::optional<WordBook> book;      // empty when the bytes are not a book
+  std::string error;                 // why not, one line
+  std::vector<std::string> skipped;  // "line N: why" for each line left out of the book
 };
+// A book from its file bytes, in time linear in their length when the lines
+// are in book order (as the game writes them) and n log n when they are not.
+// A line that is no entry is skipped; past kMaxWords words the rest is.
 BookDecoded decodeBook(std::span<const std::uint8_t> bytes);
 
 // True when the bytes start like a book file (for tools that read any save).

@@ -17,9 +17,9 @@ using platform::Rect;
 namespace {
 
 // Canvas units.
-constexpr float kBandGap = 8;      // between the input and the tiles
-constexpr float kBandMargin = 20;  // from the canvas's sides
-constexpr float kTileGap = 6;
+constexpr float kBandGap = 4;      // between the input and the tiles
+constexpr float kBandMargin = 14;  // from the canvas's sides
+constexpr float kTileGap = 4;
 constexpr float kControlGap = 16;  // keeps the controls apart from letters on their row
 constexpr float kMinTileSize = 24;
 constexpr std::size_t kControls = 3;  // delete, clear, shuffle
@@ -281,7 +281,7 @@ std::string lettersLine(const LetterTiles& tiles, const std::string& caption) {
   if (!tiles.shown()) return {};
   std::string line = caption + ":";
   for (const LetterTile& tile : tiles.tiles)
-    if (tile.kind == LetterTile::Kind::Letter) line += " " + platform::u8(tile.letter);
+    if (tile.kind == LetterTile::Kind::Letter) line.append(" ").append(platform::u8(tile.letter));
   return line;
 }
 

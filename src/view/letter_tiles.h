@@ -29,9 +29,11 @@ using Roots = std::vector<platform::Element*>;
 inline constexpr const char* kMainWordLabel = "TextWordActive";
 inline constexpr const char* kWordInput = "Entrada";
 
-// Canvas units, as font sizes in layouts are. A thumb needs 44 CSS px: a
-// 540-wide canvas shown 342 px wide on a 360 x 640 phone gives 45.6.
-inline constexpr float kTileSize = 72;
+// Canvas units, as font sizes in layouts are. A thumb needs 44 CSS px: the
+// smallest phones show the canvas at 0.558 CSS px a unit (320 x 568, or
+// 360 x 640 with a notch and a home bar), which makes 80 units 44.6 px.
+// Six fit a row, so a nine-letter word and the three controls take two.
+inline constexpr float kTileSize = 80;
 inline constexpr int kTileFontSize = 32;
 // At most this many rows; longer words get smaller tiles.
 inline constexpr int kTileRows = 2;

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@
 #include "services/reminders.h"
 #include "sdl/frame.h"
 #include "view/scene_queries.h"
+#include "view/screen_view.h"
 #include "game/game.h"
 #include "platform/engine.h"
 #include "platform/key_value_file.h"
@@ -38,6 +40,11 @@ namespace {
 
 constexpr const char* kPackFile = "/lumeno.pack";
 constexpr double kReminderCheckSeconds = 1.0;
+// An idle screen (nothing drawn for this many frames, no input) is looked at
+// ten times a second instead of at every animation frame: a clock that ticks
+// or a caret that blinks needs no more, and the phone's battery thanks us.
+constexpr int kIdleFrames = 30;
+constexpr int kIdleIntervalMs = 100;
 
 // JavaScript bodies: clang-format would read them as C++ and break them.
 // clang-format off
@@ -52,6 +59,10 @@ EM_JS(void, lumeno_js_place_input,
 // The colour around the canvas ("#RRGGBB"), each time it changes.
 EM_JS(void, lumeno_js_backdrop, (const char* colour), {
   if (Module.onBackdrop) Module.onBackdrop(UTF8ToString(colour));
+});
+// The accessible mirror of the screen (see mirrorJson), each time it changes.
+EM_JS(void, lumeno_js_mirror, (const char* json), {
+  if (Module.onMirror) Module.onMirror(JSON.parse(UTF8ToString(json)));
 });
 EM_JS(int, lumeno_js_can_notify, (), { return Module.lumenoCanNotify() ? 1 : 0; });
 EM_JS(int, lumeno_js_notify, (const char* title, const char* text, const char* icon), {
@@ -83,6 +94,12 @@ struct WebGame {
   std::string placed;           // what the page's field was last told
   std::string backdrop;         // the colour the page was last told
   std::string reminderProblem;  // logged once, not every second
+  std::string mirrored;         // the mirror the page was last sent
+  int idleFrames = 0;           // frames in a row that drew nothing
+  bool slow = false;            // the loop runs on the idle interval
+  bool drewWhileSlow = false;
+  long presented = 0;                             // pictures drawn, for the tests: an idle screen draws none
+  std::vector<platform::Element*> mirrorButtons;  // what the mirror's button n presses
 };
 
 WebGame* app = nullptr;
@@ -143,12 +160,111 @@ void tellBackdrop(const platform::Screen* screen, const view::Roots& roots) {
   lumeno_js_backdrop(colour);
 }
 
+const char* roleName(view::LineRole role) {
+  switch (role) {
+    case view::LineRole::MainWord: return "word";
+    case view::LineRole::Count: return "count";
+    case view::LineRole::Clock: return "clock";
+    case view::LineRole::FoundWord: return "found";
+    case view::LineRole::Verdict: return "verdict";
+    case view::LineRole::Text: break;
+  }
+  return "text";
+}
+
+const char* tileKind(view::LetterTile::Kind kind) {
+  switch (kind) {
+    case view::LetterTile::Kind::Letter: return "letter";
+    case view::LetterTile::Kind::Delete: return "delete";
+    case view::LetterTile::Kind::Clear: return "clear";
+    case view::LetterTile::Kind::Shuffle: return "shuffle";
+  }
+  return "letter";
+}
+
+// A rectangle of the canvas in CSS pixels of the canvas element.
+nlohmann::json cssBox(const platform::Rect& canvas, float sx, float sy) {
+  platform::Rect r = app->scene->viewport().toOutput(canvas);
+  return {{"x", r.x / sx}, {"y", r.y / sy}, {"w", r.w / sx}, {"h", r.h / sy}};
+}
+
+// The screen as the page's accessible mirror shows it: its language, its
+// lines of text with their roles, the buttons it can press, the text input
+// and the letter tiles, each with its box over the canvas.
+nlohmann::json mirrorJson(const view::Roots& roots, float sx, float sy) {
+  const platform::Screen* screen = app->engine->screen();
+  const float canvasW = screen ? screen->layout.canvasWidth : 540;
+  view::ScreenView shown = view::describeScreen(roots, canvasW);
+  nlohmann::json out;
+  const std::string name = app->engine->screenName();
+  services::AdLanguage language = services::languageOfScreen(name);
+  out["screen"] = name;
+  out["language"] = language == services::AdLanguage::Portuguese ? "pt"
+                    : language == services::AdLanguage::English  ? "en"
+                                                                 : "";
+  nlohmann::json lines = nlohmann::json::array();
+  for (const view::ScreenLine& line : shown.lines)
+    lines.push_back({{"role", roleName(line.role)}, {"text", line.text}, {"box", cssBox(line.label->rect, sx, sy)}});
+  out["lines"] = std::move(lines);
+  nlohmann::json buttons = nlohmann::json::array();
+  app->mirrorButtons.clear();
+  for (const view::ScreenButton& button : shown.buttons) {
+    app->mirrorButtons.push_back(button.element);
+    buttons.push_back(
+        {{"name", button.element->name()}, {"caption", button.caption}, {"box", cssBox(button.element->rect, sx, sy)}});
+  }
+  out["buttons"] = std::move(buttons);
+  if (shown.input) out["input"] = {{"name", shown.input->name()}, {"box", cssBox(shown.input->rect, sx, sy)}};
+  nlohmann::json tiles = nlohmann::json::array();
+  for (const view::LetterTile& tile : app->input.tiles().tiles)
+    tiles.push_back({{"kind", tileKind(tile.kind)},
+                     {"caption", platform::u8(view::tileCaption(tile))},
+                     {"used", tile.used},
+                     {"box", cssBox(tile.rect, sx, sy)}});
+  out["tiles"] = std::move(tiles);
+  return out;
+}
+
+// Sends the mirror when it changed; a frame that drew nothing changed nothing in it.
+void tellMirror(const desktop::FrameResult& result) {
+  if (!result.presented && !app->mirrored.empty()) return;
+  std::string json = mirrorJson(result.roots, result.sx, result.sy).dump();
+  if (json == app->mirrored) return;
+  app->mirrored = json;
+  lumeno_js_mirror(json.c_str());
+}
+
 std::string showInBrowser(const desktop::PendingReminder& reminder, const std::string& dataFolder) {
   std::string icon = desktop::reminderIcon(dataFolder, reminder.notification.largeIcon);
   if (icon.empty()) icon = desktop::reminderIcon(dataFolder, reminder.notification.smallIcon);
   bool shown = lumeno_js_notify(platform::u8(reminder.notification.title).c_str(),
                                 platform::u8(reminder.notification.text).c_str(), icon.c_str());
   return shown ? std::string() : "notifications are not allowed in this browser";
+}
+
+void runFast() {
+  app->idleFrames = 0;
+  app->drewWhileSlow = false;
+  if (!app->slow) return;
+  app->slow = false;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// Slows the loop down on an idle screen, and back to every animation frame
+// when something moves: two slow frames in a row that both drew.
+void followActivity(bool drew) {
+  WebGame& g = *app;
+  if (g.slow) {
+    if (drew && g.drewWhileSlow) runFast();
+    else g.drewWhileSlow = drew;
+    return;
+  }
+  g.idleFrames = drew ? 0 : g.idleFrames + 1;
+  if (g.idleFrames >= kIdleFrames) {
+    g.slow = true;
+    g.drewWhileSlow = false;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kIdleIntervalMs);
+  }
 }
 
 void frame() {
@@ -160,8 +276,11 @@ void frame() {
   if (!g.sound && !g.firstFrame) g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
   desktop::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
   g.last = now;
+  if (result.presented) ++g.presented;
+  followActivity(result.presented);
   placeInput(result.roots, g.scene->viewport(), result.sx, result.sy);
   tellBackdrop(g.engine->screen(), result.roots);
+  tellMirror(result);
   const bool first = g.firstFrame;
   if (first) {
     g.firstFrame = false;
@@ -172,9 +291,12 @@ void frame() {
   // From the second frame on, so the first picture waits for no file walk.
   if (!first && g.saves.changed()) lumeno_js_sync();
 
-  // Without the browser's permission a due reminder simply stays pending.
-  if (!first && now - g.lastReminderCheck >= kReminderCheckSeconds && lumeno_js_can_notify()) {
+  // Without the browser's permission a due reminder simply stays pending. The
+  // permission is asked for once a second, not every frame: reading it costs
+  // the browser more than the rest of an idle frame.
+  if (!first && now - g.lastReminderCheck >= kReminderCheckSeconds) {
     g.lastReminderCheck = now;
+    if (!lumeno_js_can_notify()) return;
     auto report = desktop::deliverDueReminders(web::kDataFolder, g.system.now(), showInBrowser);
     if (!report.problem.empty() && report.problem != g.reminderProblem) {
       g.reminderProblem = report.problem;
@@ -266,6 +388,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   out["tiles"] = std::move(tiles);
   // False while the art on the canvas is stretched from an earlier size.
   out["sharp"] = !app->scene->provisional();
+  out["presented"] = app->presented;
   std::string text = out.dump();
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -283,6 +406,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_tap_outside() {
       view::outsideButton(app->engine->drawRoots(), screen->layout.canvasWidth, screen->layout.canvasHeight);
   if (button) app->engine->queuePress(*button);
 }
+
+// The mirror's button `index` (in the order last sent) or, with `tile`, its
+// letter tile `index`, pressed by a screen reader or the keyboard. A button
+// the screen no longer reaches presses nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_press(int index, int tile) {
+  if (index < 0) return;
+  const auto at = static_cast<std::size_t>(index);
+  if (tile) {
+    if (at < app->input.tiles().tiles.size()) app->input.press(at);
+    return;
+  }
+  if (at >= app->mirrorButtons.size()) return;
+  platform::Element* button = app->mirrorButtons[at];
+  view::Roots roots = app->overlay->roots(*app->engine);
+  if (view::inTree(roots, button) && view::reachable(roots, button)) app->input.pressButton(*button, *app->engine);
+}
+
+// A key, a tap or typing on the page: the loop follows every animation frame again.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_wake() { runFast(); }
 
 // The page stops the loop before it replaces the saves with uploaded ones.
 extern "C" EMSCRIPTEN_KEEPALIVE void lumeno_web_pause() { emscripten_pause_main_loop(); }

@@ -13,18 +13,35 @@ var Module = typeof Module !== "undefined" ? Module : {};
   });
 
   Module.canvas = Module.canvas || document.getElementById("canvas");
+  // The saves cannot be kept: the page tells the player, and the game plays
+  // on from memory. `how` is "unavailable", "open" or "write".
+  function storageFailed(how, err) {
+    console.error("lumeno: the saves cannot be kept in this browser (" + how + "):", err);
+    if (Module.onStorageFailed) Module.onStorageFailed(how);
+  }
+
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir("/data");
-    FS.mount(IDBFS, {}, "/data");
+    // Some private modes have no IndexedDB at all.
+    var kept = typeof indexedDB !== "undefined" && indexedDB !== null;
+    if (kept) {
+      try { FS.mount(IDBFS, {}, "/data"); } catch (e) { kept = false; }
+    }
     addRunDependency("lumeno-saves");
     // The saves are read only once this tab is the one that plays.
     holdTab(function () {
-      FS.syncfs(true, function (err) {
-        if (err) console.error("lumeno: cannot read the saves from IndexedDB:", err);
+      if (!kept) {
+        storageFailed("unavailable", "no IndexedDB");
+        removeRunDependency("lumeno-saves");
+        return;
+      }
+      var read = function (err) {
         // A copy out of a folder never filled would delete every save.
+        if (err) storageFailed("open", err);
         else savesRead = true;
         removeRunDependency("lumeno-saves");
-      });
+      };
+      try { FS.syncfs(true, read); } catch (e) { read(e); }
     });
     addRunDependency("lumeno-pack");
     packBytes.then(function (buffer) {
@@ -113,18 +130,31 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
   // Copies /data to IndexedDB; a change during a copy gets a copy of its own.
   // Only the tab that plays copies, and never once it has stopped.
-  var syncing = false, again = false, savesRead = false;
+  // A copy that fails is tried again, later each time (up to half a minute);
+  // the player is told once.
+  var syncing = false, again = false, savesRead = false, retry = null, retryMs = 1000, toldWrite = false;
   Module.lumenoSyncs = 0;
+  Module.lumenoSyncFailures = 0;
   function copyOut() {
     if (!savesRead) return;
     if (syncing) { again = true; return; }
     syncing = true;
-    FS.syncfs(false, function (err) {
+    var done = function (err) {
       syncing = false;
-      if (err) console.error("lumeno: cannot keep the saves in IndexedDB:", err);
-      else Module.lumenoSyncs++;
+      if (err) {
+        Module.lumenoSyncFailures++;
+        if (!toldWrite) { toldWrite = true; storageFailed("write", err); }
+        if (!retry && !Module.lumenoStopped) {
+          retry = setTimeout(function () { retry = null; copyOut(); }, retryMs);
+          retryMs = Math.min(retryMs * 2, 30000);
+        }
+      } else {
+        Module.lumenoSyncs++;
+        retryMs = 1000;
+      }
       if (again) { again = false; copyOut(); }
-    });
+    };
+    try { FS.syncfs(false, done); } catch (e) { done(e); }
   }
   Module.lumenoSync = function () {
     if (Module.lumenoHolding && !Module.lumenoStopped) copyOut();
@@ -164,8 +194,14 @@ var Module = typeof Module !== "undefined" ? Module : {};
       new Notification(title, options);
       return true;
     } catch (e) {
-      // Some phones only notify through a service worker; keep it pending.
-      return false;
+      // Phone browsers refuse the constructor ("Illegal constructor") and
+      // notify only through the service worker; without one it stays pending.
+      var worker = Module.lumenoWorker;
+      if (!worker || typeof worker.showNotification !== "function") return false;
+      // The worker cannot read this page's blob: URLs; it shows the game's icon.
+      worker.showNotification(title, { body: text, icon: "io.github.lumeno.Lumeno-192.png", tag: "lumeno-reminder" })
+        .catch(function (err) { console.error("lumeno: the reminder could not be shown:", err); });
+      return true;
     }
   };
 })();

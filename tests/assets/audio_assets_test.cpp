@@ -280,7 +280,9 @@ TEST(AudioAssets, ThePackedClipsDecodeToTheCommittedOnes) {
     ASSERT_TRUE(bytes);
     packedBytes += bytes->size();
     wavBytes += readBytes(fileOf(c)).size();
-    if (std::string(c.name).rfind("music/", 0) == 0) EXPECT_EQ(bytes->substr(0, 4), "OggS");
+    if (std::string(c.name).rfind("music/", 0) == 0) {
+      EXPECT_EQ(bytes->substr(0, 4), "OggS");
+    }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     std::vector<std::int16_t> decoded(chunk->alen / 2);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "affix.h"
 #include "builder.h"
+#include "report.h"
 #include "sources.h"
 
 namespace {
@@ -106,6 +108,73 @@ TEST(AffixExpansion, SuffixFormsOfAHeadwordCarryNoPrefix) {
   EXPECT_TRUE(d.suffixFormsOf("bonitos").empty());  // not a headword
 }
 
+TEST(AcceptanceByUse, KeepsEveryFormOfALemmaInUseAndDropsRareLemmas) {
+  const HunspellDictionary d(kAff, kDic);
+  // casa by its base, mostrar by one of its forms; flores is frequent, but
+  // flor's other forms are not; bonito is not in use at all.
+  const std::map<std::string, size_t> rank{{"casa", 0}, {"mostrando", 1}, {"flores", 2}, {"refazer", 9}};
+  struct Case {
+    UseRule rule;
+    std::vector<std::string> accepted;
+  };
+  const Case cases[] = {
+      {{5, 1, 5}, {"casa", "casas", "flor", "flores", "mostrando", "mostrar"}},
+      {{5, 2, 5}, {"casa", "casas", "flores", "mostrando"}},  // one form is not enough: only frequent forms stay
+      {{5, 2, 0}, {"casa", "casas"}},
+      {{2, 1, 0}, {"casa", "casas", "mostrando", "mostrar"}},  // flores ranks past the depth
+      {{10, 9, 0}, {"casa", "casas", "refazer"}},              // refazer is a lemma of its own, fazer's forms stay out
+  };
+  for (const Case& c : cases) {
+    UseCounts counts;
+    EXPECT_EQ(d.formsInUse(rank, c.rule, &counts), c.accepted)
+        << c.rule.lemmaDepth << " " << c.rule.formsNeeded << " " << c.rule.formDepth;
+    EXPECT_EQ(counts.forms, c.accepted.size());
+  }
+}
+
+TEST(AcceptanceByUse, ADerivedWordIsALemmaOfItsOwn) {
+  const char* aff =
+      "SET UTF-8\n"
+      "SFX D Y 3\n"
+      "SFX D   a     inha    a\n"
+      "SFX D   a     ão      a\n"
+      "SFX D   0     s       a\n";
+  const HunspellDictionary d(aff, "1\ncasa/D\n");
+  const std::map<std::string, size_t> rank{{"casa", 0}};
+  EXPECT_EQ(d.formsInUse(rank, {5, 1, 0}), (std::vector<std::string>{"casa", "casas"}));
+  EXPECT_EQ(d.formsInUse({{"casa", 0}, {"casão", 1}}, {5, 1, 0}), (std::vector<std::string>{"casa", "casas", "casão"}));
+  // Its lemma is still the headword, for the families of blocked words.
+  EXPECT_EQ(d.lemmasOf("casinha"), (std::vector<std::string>{"casa"}));
+  EXPECT_EQ(d.lemmasOf("casão"), (std::vector<std::string>{"casa"}));
+}
+
+TEST(AcceptanceByUse, LeavesOutTheVosFormsOfAVerbInUse) {
+  const std::pair<const char*, bool> cases[] = {
+      {"falais", true}, {"faleis", true}, {"falastes", true}, {"falardes", true}, {"falai", true}, {"comei", true},
+      {"falei", false}, {"falas", false}, {"parti", false},   {"comi", false},    {"falar", false}};
+  for (const auto& [form, vos] : cases) {
+    const std::string w = form;
+    const std::string base = w.rfind("com", 0) == 0 ? "comer" : w.rfind("part", 0) == 0 ? "partir" : "falar";
+    EXPECT_EQ(isVosForm(base, w), vos) << w;
+  }
+  EXPECT_FALSE(isVosForm("papel", "papéis"));  // no verb: a plural
+  // A verb form that ends as a noun does is no evidence for the verb.
+  for (const char* form : {"coisa", "coisas", "coisado", "coise"}) EXPECT_TRUE(readsAsNoun("coisar", form)) << form;
+  for (const char* form : {"coisou", "coisam", "coisar", "coisando"}) EXPECT_FALSE(readsAsNoun("coisar", form)) << form;
+  EXPECT_FALSE(readsAsNoun("flor", "flores"));
+  const char* aff =
+      "SET UTF-8\n"
+      "SFX V Y 3\n"
+      "SFX V   r     is      ar\n"
+      "SFX V   r     i       ar\n"
+      "SFX V   ar    ou      ar\n";
+  const HunspellDictionary d(aff, "1\nfalar/V\n");
+  // falai is left out unless it is frequent itself.
+  EXPECT_EQ(d.formsInUse({{"falar", 0}}, {5, 1, 0}), (std::vector<std::string>{"falar", "falou"}));
+  EXPECT_EQ(d.formsInUse({{"falar", 0}, {"falai", 3}}, {5, 1, 5}),
+            (std::vector<std::string>{"falai", "falar", "falou"}));
+}
+
 TEST(AffixExpansion, RefusesMalformedRules) {
   EXPECT_THROW(AffixRules::parse("SFX A Y 2\nSFX A 0 s .\n"), std::runtime_error);     // short class
   EXPECT_THROW(AffixRules::parse("FLAG long\n"), std::runtime_error);                  // unsupported flags
@@ -195,6 +264,15 @@ TEST_F(ScowlFixture, AcceptsUpToTheSizeGivenAndStripsAccents) {
   EXPECT_EQ(d.smallestSize("nosuchword"), 0);
 }
 
+TEST_F(ScowlFixture, FindsTheBaseOfATrueInflectionOnly) {
+  write("english-words.20", "rap\nrapped\nrape\nraped\nraping\nhook\nhooker\nhooks\nstop\nstopping\nfly\nflies\n");
+  const ScowlDictionary d(dir_, {"english-words"}, 60, 95);
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"rapped", {"rap"}}, {"raped", {"rape"}},    {"raping", {"rape"}}, {"hooks", {"hook"}},
+      {"hooker", {}},      {"stopping", {"stop"}}, {"flies", {"fly"}},   {"hook", {}}};
+  for (const auto& [word, bases] : cases) EXPECT_EQ(d.baseFormsOf(word), bases) << word;
+}
+
 // A tiny English-like language: the frequency list doubles as dictionary.
 LanguageInput tinyLanguage() {
   LanguageInput in;
@@ -275,6 +353,33 @@ TEST(BlockList, InflectsOnlyLongEntriesAndLetsAllowedAndIdentityWordsThroughWith
   EXPECT_EQ(r.counts.inappropriateAllowedForms, 2u);  // pricks, gays
 }
 
+TEST(BlockList, BlocksTheLemmaOfABlockedFormWithAllItsFormsUnlessTheLemmaIsLetThrough) {
+  LanguageInput in = tinyLanguage();
+  in.acceptance.insert(in.acceptance.end(), {"orgiar", "orgiou", "orgias", "picar", "picou", "pica", "picas"});
+  in.inappropriateSources = {{"list", {"orgias", "picas"}}};
+  in.allowInappropriate = {"picar"};
+  in.extraInappropriate = {"pica"};
+  in.inflect = [](const std::string& w) {
+    if (w == "orgiar") return std::vector<std::string>{"orgias", "orgiou"};
+    if (w == "picar") return std::vector<std::string>{"pica", "picas", "picou"};
+    return std::vector<std::string>{};
+  };
+  in.lemmasOf = [](const std::string& w) {
+    if (w == "orgias") return std::vector<std::string>{"orgiar"};
+    if (w == "pica" || w == "picas") return std::vector<std::string>{"picar"};
+    return std::vector<std::string>{};
+  };
+  const LanguageResult r = buildLanguage(in, tinyTuning({{1, 1, 5}}));
+  // orgias takes orgiar and orgiou; picar is let through with picas, but the
+  // hand-blocked pica stays blocked, and the split family is reported.
+  EXPECT_EQ(r.inappropriate, (std::vector<std::string>{"orgiar", "orgias", "orgiou", "pica"}));
+  EXPECT_EQ(r.counts.inappropriateLemmas, 2u);
+  ASSERT_EQ(r.splitFamilies.size(), 1u);
+  EXPECT_EQ(r.splitFamilies[0].lemma, "picar");
+  EXPECT_EQ(r.splitFamilies[0].blocked, (std::vector<std::string>{"pica"}));
+  EXPECT_EQ(r.splitFamilies[0].accepted, (std::vector<std::string>{"picar", "picas", "picou"}));
+}
+
 TEST(BlockList, RefusesAWordBothBlockedAndLetThroughByHand) {
   LanguageInput in = tinyLanguage();
   in.extraInappropriate = {"drat"};  // tinyLanguage allows drat
@@ -310,6 +415,66 @@ TEST(LevelChoice, AcceptedAnswersFollowTheGameRules) {
   EXPECT_TRUE(listed(r, "e", "eons"));
   EXPECT_FALSE(listed(r, "t", "ten"));
   EXPECT_EQ(dictionaryWords(r.dictionary).size(), r.counts.dictionaryPruned);
+}
+
+TEST(MissedWords, RankOnlyWordsThatTeachAndShowFewerWhenFewAreLeft) {
+  LanguageInput in = tinyLanguage();
+  // oné, far more frequent, makes one read as its accentless twin.
+  in.frequency.insert(in.frequency.begin(), "oné");
+  in.taughtNames = {"note"};
+  in.fragments = {"ton"};  // as don of don't
+  in.archaic = {"net"};
+  Tuning t = tinyTuning({{1, 1, 5}});
+  t.twin = {4, 1};
+  const LanguageResult r = buildLanguage(in, t);
+  ASSERT_EQ(r.levels[0].word, "stone");
+  EXPECT_EQ(r.levels[0].ranked, (std::vector<std::string>{"tones", "notes", "toe", "set", "ten", "nest"}));
+  // Left out of the ranking, never out of the answers.
+  for (const char* w : {"note", "one", "ton", "net"})
+    EXPECT_TRUE(std::binary_search(r.levels[0].accepted.begin(), r.levels[0].accepted.end(), w)) << w;
+  EXPECT_EQ(r.notTaught.at(NotTaught::Name), (std::set<std::string>{"note"}));
+  EXPECT_EQ(r.notTaught.at(NotTaught::Twin), (std::set<std::string>{"one"}));
+  EXPECT_EQ(r.notTaught.at(NotTaught::Fragment), (std::set<std::string>{"ton"}));
+  EXPECT_EQ(r.notTaught.at(NotTaught::Archaic), (std::set<std::string>{"net"}));
+  // With one word that teaches left, the list holds that one, unpadded.
+  in.taughtNames = {"tones", "notes", "toe", "set", "ten", "nest"};
+  EXPECT_EQ(buildLanguage(in, t).levels[0].ranked, (std::vector<std::string>{"note"}));
+}
+
+TEST(MissedWords, AnAccentlessTwinIsOneWhoseLemmaIsRareToo) {
+  const std::vector<std::string> frequency{"está", "até", "olá", "este", "esta", "ate", "faca", "ola", "faça"};
+  auto lemmasOf = [](const std::string& w) {
+    if (w == "esta") return std::vector<std::string>{"este"};
+    return std::vector<std::string>{};
+  };
+  // esta is a form of the common este; faca is more frequent than faça;
+  // ate and ola are their twins typed plain.
+  EXPECT_EQ(accentlessTwins(frequency, {2, 4}, lemmasOf), (std::set<std::string>{"ate", "ola"}));
+  // Without the ratio met, nothing is a twin.
+  EXPECT_TRUE(accentlessTwins(frequency, {20, 3}, lemmasOf).empty());
+}
+
+TEST(CommonWordCheck, RefusesACommonWordOnlyForANamedReason) {
+  LanguageInput in = tinyLanguage();
+  // eton is common and spelt by stone, but no dictionary word; snot is blocked.
+  in.frequency.insert(in.frequency.end(), {"eton", "snot"});
+  const Tuning t = tinyTuning({{1, 1, 5}});
+  EXPECT_THROW(buildLanguage(in, t), std::runtime_error);
+  const std::pair<const char*, Refusal> cases[] = {
+      {"names", Refusal::Name}, {"refuse", Refusal::ByHand}, {"abbreviations", Refusal::Abbreviation}};
+  for (const auto& [how, why] : cases) {
+    LanguageInput named = in;
+    if (std::string(how) == "names") named.properNames = {"eton"};
+    if (std::string(how) == "refuse") named.refuse = {"eton"};
+    if (std::string(how) == "abbreviations") named.abbreviations = {"eton"};
+    const LanguageResult r = buildLanguage(named, t);
+    EXPECT_EQ(r.refusedCommon.at(why), (std::set<std::string>{"eton"})) << how;
+    EXPECT_EQ(r.refusedCommon.at(Refusal::Blocked), (std::set<std::string>{"snot"})) << how;
+  }
+  // Below the depth checked, nothing is asked of it.
+  Tuning shallow = t;
+  shallow.checkDepth = static_cast<int>(in.frequency.size()) - 2;
+  EXPECT_NO_THROW(buildLanguage(in, shallow));
 }
 
 TEST(LevelChoice, SkipsWordsWithoutRoomAndAnagramsOfEarlierMainWords) {
@@ -354,6 +519,19 @@ TEST(LevelChoice, WordsAskedFollowTheLevelRanges) {
   for (auto [level, words] : cases) EXPECT_EQ(wordsAskedAt(level), words) << "level " << level;
   EXPECT_EQ(answersNeededAt(1), 4);
   EXPECT_EQ(answersNeededAt(600), 28);
+}
+
+TEST(ReaderSample, DrawsTheSameDistinctWordsForTheSameSeed) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 1000; ++i) words.push_back("w" + std::to_string(1000 + i));
+  const auto a = seededSample(words, 7, 300);
+  EXPECT_EQ(a, seededSample(words, 7, 300));
+  EXPECT_NE(a, seededSample(words, 8, 300));
+  EXPECT_EQ(std::set<std::string>(a.begin(), a.end()).size(), 300u);
+  for (const std::string& w : a) EXPECT_TRUE(std::binary_search(words.begin(), words.end(), w)) << w;
+  // A list shorter than the sample is drawn whole.
+  const auto all = seededSample({"a", "b", "c"}, 7, 300);
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), (std::set<std::string>{"a", "b", "c"}));
 }
 
 TEST(LevelChoice, UpperCaseIsPerCodePoint) {

@@ -228,12 +228,25 @@ TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
     _exit(127);
   }
   close(input[0]);  // the first game waits on its open, empty input
-  // Until the first game holds the folder.
+  // Until the first game holds the folder, seen in /proc/locks: a probe that
+  // took the lock itself could take it just before the game and turn it away.
+  const auto lockedByTheGame = [&] {
+    struct stat st {};
+    if (stat(data.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream fields(line);
+      std::string number, kind, advisory, mode, pid, device;
+      fields >> number >> kind >> advisory >> mode >> pid >> device;
+      if (kind == "FLOCK" && pid == std::to_string(first) &&
+          device.substr(device.rfind(':') + 1) == std::to_string(st.st_ino))
+        return true;
+    }
+    return false;
+  };
   bool held = false;
   for (int i = 0; i < 500 && !held; ++i) {
-    platform::FolderLock probe;
-    std::string why;
-    held = probe.acquire(data, platform::FolderLock::Create::No, why) == platform::FolderLock::Result::Busy;
+    held = lockedByTheGame();
     if (!held) usleep(10'000);
   }
   ASSERT_TRUE(held) << "the first game never took the folder";
@@ -263,9 +276,10 @@ TEST_F(LumenoProgram, OneGamePerDataFolderAndAKilledGameLeavesItFree) {
 #endif
 }
 
-// A data folder the player may not write to: no lock file can be made there,
-// nor any save, and the game plays on from memory all the same.
-TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysWithoutTheLock) {
+// A data folder the player may not write to: the game still takes its lock
+// (the folder itself is locked, no file is made there) and plays on from
+// memory all the same.
+TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysFromMemory) {
   const std::string readOnly = folder_ + "/read-only";
   ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
@@ -277,8 +291,30 @@ TEST_F(LumenoProgram, AReadOnlyDataFolderStillPlaysWithoutTheLock) {
   int rc = std::system(command.c_str());
   const std::string err = slurp(folder_ + "/err.txt");
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc << ": " << err;
-  EXPECT_NE(err.find("playing on without the lock"), std::string::npos) << err;
-  EXPECT_FALSE(platform::fileExists(readOnly + platform::kLockFile));
+  EXPECT_EQ(err.find("lock"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(readOnly));
+}
+
+// Without --data-dir: a relative HOME names no home (it would put the saves
+// under whatever folder the game starts from), and a screenshot touches no
+// data folder at all.
+TEST_F(LumenoProgram, ARelativeHomeIsNoHomeAndAScreenshotTouchesNoDataFolder) {
+  const std::string work = folder_ + "/work";
+  ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+  const std::string game = std::string("cd ") + work + " && env -u XDG_DATA_HOME ";
+  const std::string tail = " " + std::string(LUMENO_EXE) + " --pack " + pack_;
+  const std::string err = " 2>" + folder_ + "/err.txt";
+  int rc = std::system((game + "HOME=home" + tail + " --text </dev/null >/dev/null" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+  EXPECT_NE(slurp(folder_ + "/err.txt").find("HOME"), std::string::npos) << slurp(folder_ + "/err.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+
+  const std::string home = folder_ + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  rc = std::system((game + "HOME=" + home + tail + " --screenshot " + folder_ + "/shot.png" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(folder_ + "/err.txt");
+  EXPECT_TRUE(std::filesystem::is_empty(home));
+  EXPECT_TRUE(std::filesystem::is_empty(work));
 }
 
 // Any write error, a full disk or a device, fails the screenshot: exit 1, a

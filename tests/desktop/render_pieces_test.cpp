@@ -94,6 +94,9 @@ TEST(SvgSize, ReadsTheDocumentsOwnSize) {
       {R"(<svg width="100%" height="100%" viewBox="0,0,8,4"></svg>)", true, 8, 4},
       {R"(<svg width="10em" height="3"></svg>)", false, 0, 0},
       {R"(<svgfoo width="1" height="1"/>)", false, 0, 0},
+      // Past float's range, or written so: no size to draw at.
+      {R"(<svg viewBox="0 0 4e39 10"></svg>)", false, 0, 0},
+      {R"(<svg width="inf" height="3"></svg>)", false, 0, 0},
       {"not svg", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -215,9 +218,13 @@ TEST_F(TextLayoutTest, DrawsEachLineAlignedInTheBlock) {
       }
     ASSERT_LE(first, last);
     const int mid = (first + last) / 2;
-    if (align == platform::Align::Left) EXPECT_LT(last, t.width / 2);
-    if (align == platform::Align::Center) EXPECT_NEAR(mid, t.width / 2, 3);
-    if (align == platform::Align::Right) EXPECT_GT(first, t.width / 2);
+    if (align == platform::Align::Left) {
+      EXPECT_LT(last, t.width / 2);
+    } else if (align == platform::Align::Center) {
+      EXPECT_NEAR(mid, t.width / 2, 3);
+    } else if (align == platform::Align::Right) {
+      EXPECT_GT(first, t.width / 2);
+    }
   }
 }
 

@@ -536,7 +536,9 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
   };
   for (int y = 0; y < 960; y += 2)
     for (int x = 0; x < 540; x += 2)
-      if (!onTile(x, y)) ASSERT_EQ(pixel(with.get(), x, y), pixel(without.get(), x, y)) << x << "," << y;
+      if (!onTile(x, y)) {
+        ASSERT_EQ(pixel(with.get(), x, y), pixel(without.get(), x, y)) << x << "," << y;
+      }
   for (const view::LetterTile& t : tiles.tiles) {
     int cx = static_cast<int>(t.rect.x + 4), cy = static_cast<int>(t.rect.y + t.rect.h / 2);
     EXPECT_NE(pixel(with.get(), cx, cy), pixel(without.get(), cx, cy));

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # What scripts and packagers rely on from lumeno's command line: --version,
 # --help (every flag of which the manual page documents) and a one-line error
-# with exit 2 for a wrong command line.
-#   check-command-line.sh LUMENO VERSION MAN_PAGE
+# with exit 2 for a wrong command line; lumeno-save answers --version, -h and
+# --help the same way.
+#   check-command-line.sh LUMENO VERSION MAN_PAGE LUMENO_SAVE
 set -uo pipefail
 
 lumeno=${1:?usage: check-command-line.sh LUMENO VERSION MAN_PAGE}
 version=${2:?usage: check-command-line.sh LUMENO VERSION MAN_PAGE}
-page=${3:?usage: check-command-line.sh LUMENO VERSION MAN_PAGE}
+page=${3:?usage: check-command-line.sh LUMENO VERSION MAN_PAGE LUMENO_SAVE}
+save_tool=${4:?usage: check-command-line.sh LUMENO VERSION MAN_PAGE LUMENO_SAVE}
 
 failures=0
 fail() {
@@ -20,24 +22,29 @@ trap 'rm -rf "$tmp"' EXIT
 
 # A pack that cannot exist: none of these may need one, and a run that got as
 # far as loading it would exit 1, not 0 or 2.
+program=$lumeno
 run() {
   LUMENO_PACK=$tmp/no-such.pack HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data \
-    "$lumeno" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+    "$program" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
 }
 
-run --version
-rc=$?
-[[ $rc -eq 0 ]] || fail "--version exited $rc"
-[[ $(cat "$tmp/out") == "lumeno $version" ]] || fail "--version printed '$(cat "$tmp/out")', not 'lumeno $version'"
-[[ ! -s $tmp/err ]] || fail "--version wrote to stderr: $(cat "$tmp/err")"
-
-for help in --help -h; do
-  run "$help"
+for program in "$lumeno" "$save_tool"; do
+  name=$(basename "$program")
+  run --version
   rc=$?
-  [[ $rc -eq 0 ]] || fail "$help exited $rc"
-  [[ $(head -n 1 "$tmp/out") == "usage: lumeno "* ]] || fail "$help does not start with a usage line"
-  [[ ! -s $tmp/err ]] || fail "$help wrote to stderr: $(cat "$tmp/err")"
+  [[ $rc -eq 0 ]] || fail "$name --version exited $rc"
+  [[ $(cat "$tmp/out") == "$name $version" ]] || fail "$name --version printed '$(cat "$tmp/out")', not '$name $version'"
+  [[ ! -s $tmp/err ]] || fail "$name --version wrote to stderr: $(cat "$tmp/err")"
+  for help in --help -h; do
+    run "$help"
+    rc=$?
+    [[ $rc -eq 0 ]] || fail "$name $help exited $rc"
+    [[ $(head -n 1 "$tmp/out") == "usage: $name "* ]] || fail "$name $help does not start with a usage line"
+    grep -q -- '--version' "$tmp/out" || fail "$name $help does not list --version"
+    [[ ! -s $tmp/err ]] || fail "$name $help wrote to stderr: $(cat "$tmp/err")"
+  done
 done
+program=$lumeno
 
 # Every flag --help lists is in the manual page.
 run --help
@@ -69,6 +76,8 @@ frobnicate|frobnicate
 --help|--help=yes
 --script|--script
 --size|--size 12
+a width of 90 to 8000 and a height of 160 to 8000|--size 10x10
+"5x9000"|--size 5x9000
 --ads|--ads=sometimes
 --level|--level two
 --data-dir|--data-dir ''

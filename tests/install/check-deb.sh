@@ -57,7 +57,7 @@ cat >"$tmp/expected" <<EOF
 /usr/share/icons/hicolor/48x48/apps/$id.png
 /usr/share/icons/hicolor/scalable/apps/$id.svg
 /usr/share/lumeno/lumeno.pack
-/usr/share/man/man1/lumeno-save.1.gz
+/usr/share/man/man6/lumeno-save.6.gz
 /usr/share/man/man6/lumeno.6.gz
 /usr/share/metainfo/$id.metainfo.xml
 EOF
@@ -107,9 +107,24 @@ cp "$root/usr/share/lumeno/lumeno.pack" "$tmp/pack.keep"
 printf 'not a pack' >"$root/usr/share/lumeno/lumeno.pack"
 env -u LUMENO_PACK HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" \
   "$games/lumeno" --script "$script" >"$tmp/play.out" 2>"$tmp/play.err"
-grep -qF "$games/../share/lumeno/lumeno.pack" "$tmp/play.err" ||
+grep -qF "$root/usr/share/lumeno/lumeno.pack" "$tmp/play.err" ||
   fail "the installed game did not read the pack under /usr/share/lumeno: $(cat "$tmp/play.err")"
 cp "$tmp/pack.keep" "$root/usr/share/lumeno/lumeno.pack"
+
+# Nothing installed names the build tree, and the installed game plays with
+# that folder gone: here hidden under an empty tmpfs, in a mount namespace of
+# its own (where this system allows one).
+named=$(grep -rlF "$(realpath "$build")" "$root/usr")
+[[ -z $named ]] || fail "installed files name the build folder $build: $named"
+if unshare --mount --map-root-user true 2>/dev/null; then
+  unshare --mount --map-root-user sh -c 'mount -t tmpfs none "$1" && shift && exec "$@"' sh "$(realpath "$build")" \
+    env -u LUMENO_PACK HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data2" \
+    "$games/lumeno" --script "$script" >"$tmp/play.out" 2>"$tmp/play.err"
+  rc=$?
+  [[ $rc -eq 0 ]] || fail "with its build folder gone the installed game did not play (exit $rc): $(cat "$tmp/play.out" "$tmp/play.err")"
+else
+  echo "check-deb: no mount namespace here, so the build folder stays in sight"
+fi
 "$games/lumeno-save" --help >/dev/null 2>&1 || fail "installed lumeno-save --help failed"
 
 if ! dpkg_root --purge lumeno >"$tmp/remove.log" 2>&1; then

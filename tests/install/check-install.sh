@@ -44,7 +44,7 @@ cat >"$tmp/expected" <<EOF
 /usr/share/icons/hicolor/48x48/apps/$id.png
 /usr/share/icons/hicolor/scalable/apps/$id.svg
 /usr/share/lumeno/lumeno.pack
-/usr/share/man/man1/lumeno-save.1
+/usr/share/man/man6/lumeno-save.6
 /usr/share/man/man6/lumeno.6
 /usr/share/metainfo/$id.metainfo.xml
 EOF
@@ -102,7 +102,7 @@ else
 fi
 
 # Manual pages: groff reports its warnings on stderr but still exits 0.
-for page in man6/lumeno.6 man1/lumeno-save.1; do
+for page in man6/lumeno.6 man6/lumeno-save.6; do
   file=$usr/share/man/$page
   warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$file" 2>&1)
   [[ -z $warnings ]] || fail "groff warns on $page: $warnings"
@@ -133,8 +133,16 @@ printf 'not a pack' >"$usr/share/lumeno/lumeno.pack"
 play
 rc=$?
 [[ $rc -eq 1 ]] || fail "with its installed pack spoilt the game exited $rc, not 1"
-grep -qF "$usr/bin/../share/lumeno/lumeno.pack" "$tmp/play.err" ||
+grep -qF "$usr/share/lumeno/lumeno.pack" "$tmp/play.err" ||
   fail "the game did not read the pack under its prefix: $(cat "$tmp/play.err")"
+# With no pack there at all it says where it looked, and never falls back on
+# the build tree.
+rm "$usr/share/lumeno/lumeno.pack"
+play
+rc=$?
+[[ $rc -eq 1 ]] || fail "with no installed pack the game exited $rc, not 1"
+grep -qF "looked for $usr/bin/lumeno.pack and $usr/share/lumeno/lumeno.pack" "$tmp/play.err" ||
+  fail "with no pack the game did not say where it looked: $(cat "$tmp/play.err")"
 
 # Uninstalling removes every installed file and the game's own folder.
 DESTDIR=$root cmake -DLUMENO_MANIFEST="$build/install_manifest.txt" -P "$source/cmake/install.cmake" \

@@ -155,6 +155,131 @@ TEST_F(InstalledTree, EveryShippedFileIsNamedWithItsLicence) {
   EXPECT_GT(files, 1);
 }
 
+// One Files stanza of the copyright file: its patterns and its whole text.
+struct Stanza {
+  std::vector<std::string> patterns;
+  std::string text;
+};
+
+std::vector<Stanza> filesStanzas(const std::string& copyright) {
+  std::vector<Stanza> stanzas;
+  std::istringstream lines(copyright);
+  bool inFiles = false;
+  bool inPatterns = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) {
+      inFiles = inPatterns = false;
+      continue;
+    }
+    if (line.rfind("Files:", 0) == 0) {
+      stanzas.emplace_back();
+      inFiles = inPatterns = true;
+      line = line.substr(6);
+    } else if (inPatterns && line[0] != ' ') {
+      inPatterns = false;
+    }
+    if (!inFiles) continue;
+    stanzas.back().text += line + "\n";
+    if (!inPatterns) continue;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) stanzas.back().patterns.push_back(word);
+  }
+  return stanzas;
+}
+
+// The stanza that governs a file: the last one whose pattern matches, where
+// "*" matches "/" too, as in Debian's format.
+const Stanza* governing(const std::vector<Stanza>& stanzas, const std::string& path) {
+  const Stanza* found = nullptr;
+  for (const Stanza& stanza : stanzas)
+    for (const std::string& pattern : stanza.patterns)
+      if (fnmatch(lumeno::platform::packNameFor(pattern).c_str(), path.c_str(), 0) == 0) found = &stanza;
+  return found;
+}
+
+// Where each part of the pack comes from: its stanza must name every one of
+// these, and so must the licence table's row for it.
+struct Source {
+  const char* entries;  // pack entries below resources/
+  std::vector<std::string> names;
+};
+const std::vector<Source> kSources = {
+    {"ArquivoTxt/Portuguese/Letras/*", {"VERO"}},
+    {"ArquivoTxt/English/Letters/*", {"SCOWL"}},
+    {"ArquivoTxt/Portuguese/Palavras/*", {"zxcvbn-ts/language-pt-br"}},
+    {"ArquivoTxt/English/Words/*", {"zxcvbn-ts/language-en"}},
+    {"ArquivoTxt/Portuguese/Comuns/*", {"zxcvbn-ts/language-pt-br", "ODC-By-1.0"}},
+    {"ArquivoTxt/English/Common/*", {"zxcvbn-ts/language-en", "ODC-By-1.0"}},
+    {"ArquivoTxt/Portuguese/Inaq/*", {"naughty-words", "piii-filters"}},
+    {"ArquivoTxt/English/Inade/*", {"naughty-words", "bad-words", "badwords-list", "leo-profanity"}},
+    {"ArquivoTxt/REPORT", {"The Lumeno developers"}},
+    {"fonts/*", {"DejaVu"}},
+    {"art/*", {"The Lumeno developers"}},
+    {"sound/*", {"The Lumeno developers"}},
+    {"music/*", {"The Lumeno developers"}},
+    {"screens/*", {"The Lumeno developers"}},
+};
+
+TEST(CopyrightFile, TheLastMatchingStanzaGoverns) {
+  const std::string copyright =
+      "Format: x\n\nFiles: *\nCopyright: us\nLicense: MIT\n\n"
+      "Files: resources/fonts/*\n resources/art/*.svg\nCopyright: 2003 Bitstream\nLicense: Bitstream-Vera\n\n"
+      "License: MIT\n text\n";
+  const std::vector<Stanza> stanzas = filesStanzas(copyright);
+  ASSERT_EQ(stanzas.size(), 2u);
+  EXPECT_EQ(stanzas[1].patterns, (std::vector<std::string>{"resources/fonts/*", "resources/art/*.svg"}));
+  EXPECT_EQ(governing(stanzas, "resources/fonts/DejaVuSans"), &stanzas[1]);
+  EXPECT_EQ(governing(stanzas, "resources/art/ads/banner"), &stanzas[1]);
+  EXPECT_EQ(governing(stanzas, "resources/sound/click"), &stanzas[0]);
+}
+
+TEST_F(InstalledTree, EveryPackFileFallsUnderAStanzaNamingItsSource) {
+  const std::string copyright = readText(usr_ / "share/doc/lumeno/copyright");
+  const std::vector<Stanza> stanzas = filesStanzas(copyright);
+  ASSERT_FALSE(stanzas.empty());
+  std::string error;
+  auto pack = lumeno::platform::ResourcePack::open((usr_ / "share/lumeno/lumeno.pack").string(), error);
+  ASSERT_TRUE(pack) << error;
+  for (const std::string& name : pack->names()) {
+    const Source* source = nullptr;
+    for (const Source& s : kSources)
+      if (matches(s.entries, name)) source = &s;
+    if (!source) {
+      ADD_FAILURE() << "pack entry " << name << " has no known source";
+      continue;
+    }
+    const Stanza* stanza = governing(stanzas, "resources/" + name);
+    ASSERT_NE(stanza, nullptr) << name << " falls under no stanza";
+    for (const std::string& origin : source->names) {
+      EXPECT_NE(stanza->text.find(origin), std::string::npos)
+          << "the stanza governing " << name << " does not name " << origin << ":\n"
+          << stanza->text;
+    }
+  }
+  // The licence table says the same of each word list.
+  for (const Source& s : kSources) {
+    std::string entry = s.entries;
+    if (entry.rfind("ArquivoTxt/", 0) != 0 || entry == "ArquivoTxt/REPORT") continue;
+    std::string line;
+    for (std::istringstream readme(readText(kSource / "resources/LICENSES/README.md")); std::getline(readme, line);)
+      if (line.rfind("| ", 0) == 0 && line.find("`" + entry.substr(0, entry.size() - 1)) != std::string::npos) break;
+    for (const std::string& origin : s.names) {
+      std::string bare = origin.substr(0, origin.find('/'));
+      if (origin == "ODC-By-1.0") bare = "ODC-BY";
+      EXPECT_NE(line.find(bare), std::string::npos) << "the licence table's row for " << entry << " lacks " << bare;
+    }
+  }
+}
+
+TEST_F(InstalledTree, TheCopyrightFileNamesNoFileThePackageLeavesOut) {
+  const std::string copyright = readText(usr_ / "share/doc/lumeno/copyright");
+  for (const char* unshipped : {"resources/LICENSES", "README.md", ".txt`", "LICENSES/"})
+    EXPECT_EQ(copyright.find(unshipped), std::string::npos) << "the copyright file points to " << unshipped;
+  static const std::regex common("/usr/share/common-licenses/[A-Za-z0-9+-]+(\\.[A-Za-z0-9+-]+)*");
+  for (std::sregex_iterator it(copyright.begin(), copyright.end(), common), end; it != end; ++it)
+    EXPECT_TRUE(fs::exists(it->str())) << it->str() << " is not on this system";
+}
+
 // The licence expression's identifiers, without the operators.
 std::set<std::string> spdxIds(const std::string& expression) {
   std::set<std::string> ids;

@@ -1,6 +1,8 @@
 // layout_test.cpp: bad layouts are clear errors naming the file and the element.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "driver/headless.h"
 #include "platform/layout.h"
 #include "support/fixture_pack.h"
@@ -159,6 +161,37 @@ TEST(Layout, BadIncludesAreClearErrors) {
       EXPECT_NE(std::string(e.what()).find(c.mustMention), std::string::npos) << e.what();
     }
   }
+}
+
+// Parts that each list the next part ten times (names are unique, so the
+// last one holds no element) would expand 10^7 times: the expansions stop at
+// the cap with a clear error, each part read once.
+TEST(Layout, IncludesThatMultiplyStopAtTheCapEachPartReadOnce) {
+  std::map<std::string, std::string> parts;
+  for (int i = 0; i < 8; ++i) {
+    std::string list;
+    for (int k = 0; k < 10; ++k)
+      list += std::string(k ? ", " : "") + R"({"include": "p)" + std::to_string(i + 1) + "\"}";
+    parts["p" + std::to_string(i)] = i == 7 ? R"({"elements": []})" : R"({"elements": [)" + list + "]}";
+  }
+  std::map<std::string, int> reads;
+  const platform::IncludeResolver resolve = [&](const std::string& name) -> std::optional<std::string_view> {
+    ++reads[name];
+    auto it = parts.find(name);
+    if (it == parts.end()) return std::nullopt;
+    return std::string_view(it->second);
+  };
+  try {
+    platform::parseLayout("Main.json", R"({"elements": [{"include": "p0"}]})", resolve);
+    ADD_FAILURE() << "ten to the seventh elements built";
+  } catch (const platform::LayoutError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than 256 includes"), std::string::npos) << e.what();
+  }
+  for (const auto& [name, count] : reads) EXPECT_EQ(count, 1) << name;
+
+  // Within the cap (110 expansions) the same parts open.
+  const auto layout = platform::parseLayout("Main.json", R"({"elements": [{"include": "p5"}]})", resolve);
+  EXPECT_TRUE(layout.root->children().empty());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
-#include "platform/folder_lock.h"
 #include "platform/format.h"
 #include "platform/key_value_file.h"
 #include "platform/resource_pack.h"
@@ -232,70 +231,6 @@ TEST(AtomicFile, ReadsRefuseWhatIsNotASmallRegularFileWithoutBlocking) {
   alarm(0);
   // Without a cap a large file is still read whole.
   EXPECT_EQ(platform::readFile(overCap)->size(), platform::kMaxSaveBytes + 1);
-}
-
-TEST(AtomicFile, ASaveIntoAFolderRemovedMeanwhileMakesItAgainWithOneLogLine) {
-  TempDir dir;
-  const std::string folder = dir.path + "/data";
-  fs::create_directory(folder);
-  std::vector<std::string> log;
-  auto logTo = [&](const std::string& line) { log.push_back(line); };
-  ASSERT_EQ(platform::writeSaveFile(folder + "/a.dat", {'1'}, logTo), "");
-  EXPECT_TRUE(log.empty());
-  fs::remove_all(folder);
-  ASSERT_EQ(platform::writeSaveFile(folder + "/a.dat", {'2'}, logTo), "");
-  EXPECT_EQ(readText(folder + "/a.dat"), "2");
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find(folder), std::string::npos) << log[0];
-  ASSERT_EQ(platform::writeSaveFile(folder + "/a.dat", {'3'}, logTo), "");
-  EXPECT_EQ(log.size(), 1u);
-  // A failure for another reason makes nothing: a file where the folder was.
-  fs::remove_all(folder);
-  ASSERT_EQ(platform::writeFileAtomic(folder, {'x'}), "");
-  EXPECT_NE(platform::writeSaveFile(folder + "/a.dat", {'4'}, logTo), "");
-  EXPECT_EQ(log.size(), 1u);
-  EXPECT_EQ(readText(folder), "x");
-}
-
-TEST(FolderLock, OneHolderPerFolderTheLockGoesWithTheProcessAndComesBackWithARemadeFolder) {
-  TempDir dir;
-  const std::string folder = dir.path + "/data";
-  fs::create_directory(folder);
-  // Another process's view: does anyone hold the folder?
-  auto busyForAnotherProcess = [&] {
-    pid_t child = fork();
-    if (child == 0) {
-      platform::FolderLock probe;
-      std::string why;
-      _exit(probe.acquire(folder, platform::FolderLock::Create::No, why) == platform::FolderLock::Result::Busy ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
-  std::string why;
-  platform::FolderLock none;
-  EXPECT_EQ(none.acquire(folder, platform::FolderLock::Create::No, why), platform::FolderLock::Result::NoLock);
-  EXPECT_FALSE(platform::fileExists(folder + platform::kLockFile));
-  platform::FolderLock lock;
-  ASSERT_EQ(lock.acquire(folder, platform::FolderLock::Create::Yes, why), platform::FolderLock::Result::Held) << why;
-  EXPECT_TRUE(busyForAnotherProcess());
-
-  // The folder removed while the lock is held, then made again by a save.
-  fs::remove_all(folder);
-  EXPECT_FALSE(busyForAnotherProcess());
-  std::vector<std::string> remade;
-  platform::setFolderRemadeHandler([&](const std::string& f) {
-    remade.push_back(f);
-    std::string ignored;
-    lock.acquire(f, platform::FolderLock::Create::Yes, ignored);
-  });
-  ASSERT_EQ(platform::writeSaveFile(folder + "/FileDataAds.dat", {'x'}, nullptr), "");
-  platform::setFolderRemadeHandler(nullptr);
-  EXPECT_EQ(remade, std::vector<std::string>{folder});
-  EXPECT_TRUE(busyForAnotherProcess());
-  lock.release();
-  EXPECT_FALSE(busyForAnotherProcess());
 }
 
 TEST(ResourcePack, OpenMapsAPackAndRefusesOtherFilesBeforeReadingThem) {

@@ -162,6 +162,7 @@ TEST(WordBookOnScreen, PagesThroughALongBook) {
   state::WordBook book;
   for (int i = 0; i < 30; ++i) book.add(u"w" + platform::u16(std::to_string(100 + i)), 1 + i);
   ASSERT_TRUE(state::saveBook(g.h.dataFolder() + state::kBookEnglish, book, [](const std::string&) {}));
+  g.restartGame();  // the book is read once, when a run starts
   g.openEnglish();
   g.h.press("ButtonEngrenagem");
   g.h.press("ButtonBook");
@@ -191,6 +192,7 @@ TEST(WordBookOnScreen, ADamagedBookIsKeptAsideAndTheLevelPlaysOn) {
   Game g(learnPack());
   const std::string path = g.h.dataFolder() + state::kBookPortugues;
   std::ofstream(path) << "garbage";
+  g.restartGame();
   g.openPortuguese([](state::PlayerData& d) { d.Level_Br = 1; });
   EXPECT_TRUE(std::filesystem::exists(path + ".unreadable-1"));
   g.h.type("Entrada", u"asa");
@@ -205,6 +207,7 @@ TEST(WordBookOnScreen, TheResetButtonEmptiesBothBooks) {
   book.add(u"casa", 3);
   for (const char* file : {state::kBookPortugues, state::kBookEnglish})
     ASSERT_TRUE(state::saveBook(g.h.dataFolder() + file, book, [](const std::string&) {}));
+  g.restartGame();
   g.h.system().debug = true;
   g.h.open("EscolhaOIdioma");
   g.h.press("Test");

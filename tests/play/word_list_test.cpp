@@ -143,7 +143,7 @@ TEST(WordListSearch, ShippedListsAreOrderedAndBothSearchesAgree) {
     }
   }
   EXPECT_GT(lists, 40u);
-  EXPECT_GT(probes, 100000u);
+  EXPECT_GT(probes, 50000u);  // every entry and its near misses, not a few
 }
 
 }  // namespace

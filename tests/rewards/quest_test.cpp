@@ -15,7 +15,6 @@ using level_test::kEnglish;
 using level_test::kPortuguese;
 
 // The fake clock's days: 2026-01-05 is a Monday.
-const platform::LocalDateTime kMonday{2026, 1, 5, 12, 0, 0};
 const platform::LocalDateTime kTuesday{2026, 1, 6, 9, 30, 0};
 const platform::LocalDateTime kWednesday{2026, 1, 7, 23, 59, 0};
 const platform::LocalDateTime kNextTuesday{2026, 1, 13, 8, 0, 0};

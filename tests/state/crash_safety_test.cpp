@@ -5,7 +5,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include "platform/key_value_file.h"
 #include "state/player_data.h"
 #include "support/fixture_pack.h"
+#include "support/in_child.h"
 
 namespace lumeno {
 namespace {
@@ -126,50 +126,6 @@ TEST(CrashSafety, KilledAtRandomMomentsEveryFileStillLoadsWhole) {
   next.open("Boot");
   for (const auto& e : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
-}
-
-// What a test run in a child process found wrong, one line each; a child
-// cannot report through the test framework.
-struct Findings {
-  std::string lines;
-  void expect(bool ok, const std::string& what) {
-    if (!ok) lines += what + "\n";
-  }
-};
-
-// Runs body in a child process, for limits and signals the test process must
-// not keep, and returns its findings.
-std::string inChild(const std::function<void(Findings&)>& body) {
-  int out[2];
-  if (pipe(out) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child < 0) return "no fork";
-  if (child == 0) {
-    close(out[0]);
-    Findings f;
-    try {
-      body(f);
-    } catch (const std::exception& e) {
-      f.expect(false, std::string("threw: ") + e.what());
-    }
-    std::size_t done = 0;
-    while (done < f.lines.size()) {
-      ssize_t n = write(out[1], f.lines.data() + done, f.lines.size() - done);
-      if (n <= 0) _exit(2);
-      done += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(out[1]);
-  std::string found;
-  char buf[512];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) found.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    found += "the child died (status " + std::to_string(status) + ")\n";
-  return found;
 }
 
 const char* const kSaveFiles[] = {state::kFilePortugues, state::kFileEnglish, state::kFileAds, "/preferences.store"};
@@ -316,15 +272,7 @@ TEST(CrashSafety, AReadOnlyDataFolderKeepsEarlierSavesAndSavingWorksAgainOnceWri
               playThroughFailingSaves(
                   f, folder,
                   [&] {
-                    if (geteuid() == 0) {
-                      const uid_t nobody = 65534;
-                      for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                        f.expect(lchown(e.path().c_str(), nobody, nobody) == 0,
-                                 "cannot hand over " + e.path().string());
-                      f.expect(chown(folder.c_str(), nobody, nobody) == 0 && setgroups(0, nullptr) == 0 &&
-                                   setresgid(nobody, nobody, nobody) == 0 && setresuid(nobody, nobody, nobody) == 0,
-                               "cannot become an ordinary user");
-                    }
+                    becomeOrdinaryUser(f, folder);
                     chmod(folder.c_str(), 0555);
                   },
                   [&] { chmod(folder.c_str(), 0755); });
@@ -343,8 +291,9 @@ TEST(CrashSafety, ADataFolderThatIsAFileStillStartsAndPlays) {
   EXPECT_EQ(p.Level_Br, 1);
   const std::size_t logged = h.system().logLines.size();
   EXPECT_GT(logged, 0u);
-  for (const std::string& line : h.system().logLines)
-    EXPECT_EQ(line.rfind("cannot save " + notAFolder + "/", 0), 0u) << line;
+  // Each line names the folder: it cannot be made, nor any file in it
+  // read or saved.
+  for (const std::string& line : h.system().logLines) EXPECT_NE(line.find(notAFolder), std::string::npos) << line;
   p.Level_Br = 2;
   p.SaveDataPortugues();
   h.store().setInt("valorBr", 1);

@@ -245,7 +245,8 @@ TEST(PlayerData, AnUnwritableDataFolderStillStartsAndPlays) {
   EXPECT_EQ(p.Level_Br, 1);
   EXPECT_EQ(p.Music_Br, u"On");
   EXPECT_FALSE(h.system().logLines.empty());
-  EXPECT_NE(h.system().logLines[0].find("cannot save"), std::string::npos);
+  EXPECT_NE(h.system().logLines[0].find("cannot create folder " + blocked), std::string::npos)
+      << h.system().logLines[0];
   h.open("Next");
   EXPECT_EQ(h.screenName(), "Next");
 }

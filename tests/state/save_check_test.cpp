@@ -38,8 +38,11 @@ TEST(SaveCheck, OnlyARecordOfTheFilesOwnClassWithinTheCapPasses) {
   };
   for (const Case& c : cases) {
     std::string why = state::whySaveRefused(c.file, c.bytes);
-    if (*c.why == '\0') EXPECT_EQ(why, "") << c.file;
-    else EXPECT_NE(why.find(c.why), std::string::npos) << c.file << ": " << why;
+    if (*c.why == '\0') {
+      EXPECT_EQ(why, "") << c.file;
+    } else {
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.file << ": " << why;
+    }
   }
 }
 

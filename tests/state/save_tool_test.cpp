@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "state/save_format.h"
+#include "state/word_book.h"
 
 #ifndef LUMENO_SAVE_TOOL
 #error "LUMENO_SAVE_TOOL must name the lumeno-save binary"
@@ -172,12 +174,38 @@ TEST_F(SaveTool, ShowsAWordBookAndRefusesADamagedOne) {
             "{\"class\":\"WordBook\",\"count\":2,\"words\":[{\"word\":\"ação\",\"level\":3},"
             "{\"word\":\"casa\",\"level\":1}]}\n");
 
+  // What the game would read: the bad line named, the rest shown.
   const std::string bad = "lumeno word book 1\ncasa\t1\ncasa\t2\n";
   put("bad.txt", Bytes(bad.begin(), bad.end()));
   Outcome b = run({"show", path("bad.txt").string()});
-  EXPECT_EQ(b.status, 1);
-  EXPECT_EQ(b.out, "");
-  EXPECT_NE(b.err.find("line 3: a word listed twice"), std::string::npos) << b.err;
+  EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(b.out, "{\"class\":\"WordBook\",\"count\":1,\"words\":[{\"word\":\"casa\",\"level\":1}]}\n");
+  EXPECT_NE(b.err.find("line 3: a word listed twice; skipped"), std::string::npos) << b.err;
+
+  const std::string header = "lumeno word book 2\ncasa\t1\n";
+  put("other.txt", Bytes(header.begin(), header.end()));
+  Outcome o = run({"show", path("other.txt").string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+}
+
+// As large as the game reads: a book of 3,000 words is far over a save
+// record's 16 KiB, a file over a book's 1 MiB is refused.
+TEST_F(SaveTool, ShowsABookUpToTheGamesOwnLimit) {
+  std::string book = "lumeno word book 1\n";
+  for (int i = 0; i < 3000; ++i)
+    book += "palavra" + std::to_string(10000 + i) + "\t" + std::to_string(1 + i % 600) + "\n";
+  ASSERT_GT(book.size(), lumeno::platform::kMaxSaveBytes);
+  put("WordBookPortugues.txt", Bytes(book.begin(), book.end()));
+  Outcome s = run({"show", path("WordBookPortugues.txt").string()});
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out.rfind("{\"class\":\"WordBook\",\"count\":3000,", 0), 0u) << s.out.substr(0, 80);
+
+  book.resize(lumeno::state::kMaxBookFileBytes + 1, 'x');
+  put("huge.txt", Bytes(book.begin(), book.end()));
+  Outcome h = run({"show", path("huge.txt").string()});
+  EXPECT_EQ(h.status, 1);
+  EXPECT_NE(h.err.find("larger than"), std::string::npos) << h.err;
 }
 
 TEST_F(SaveTool, MissingFileIsAClearFailure) {
@@ -207,9 +235,7 @@ TEST_F(SaveTool, WriteRefusesWhileTheGameHoldsTheFolderShowStillWorks) {
   {
     lumeno::platform::FolderLock game;  // what a running game holds
     std::string why;
-    ASSERT_EQ(game.acquire(path("").string(), lumeno::platform::FolderLock::Create::Yes, why),
-              lumeno::platform::FolderLock::Result::Held)
-        << why;
+    ASSERT_EQ(game.acquire(path("").string(), why), lumeno::platform::FolderLock::Result::Held) << why;
     Outcome w = run({"write", "Ad", file, "ad=2"});
     EXPECT_EQ(w.status, 1);
     EXPECT_NE(w.err.find("running"), std::string::npos) << w.err;
@@ -226,7 +252,7 @@ TEST_F(SaveTool, WriteRefusesWhileTheGameHoldsTheFolderShowStillWorks) {
 TEST_F(SaveTool, UnwritableFolderFails) {
   Outcome w = run({"write", "Ad", path("no/such/folder/FileDataAds.dat").string(), "ad=1"});
   EXPECT_EQ(w.status, 1);
-  EXPECT_NE(w.err.find("cannot create"), std::string::npos) << w.err;
+  EXPECT_NE(w.err.find("no/such/folder"), std::string::npos) << w.err;
 }
 
 TEST_F(SaveTool, BadCommandLinesExitTwoAndWriteNothing) {

@@ -84,28 +84,44 @@ TEST(WordBook, RoundTripsThroughItsBytes) {
   EXPECT_TRUE(decodeBook(encodeBook(WordBook{})).book->entries().empty());
 }
 
-TEST(WordBook, DamagedBytesAreNoBook) {
-  const std::string h = "lumeno word book 1\n";
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", "no header"},
-      {"lumeno word book 2\ncasa\t1\n", "another version"},
-      {h + "casa\t1", "cut off"},
-      {h + "casa 1\n", "no tab"},
-      {h + "casa\t\n", "no level"},
-      {h + "casa\t0\n", "level 0"},
-      {h + "casa\t-3\n", "negative level"},
-      {h + "casa\t1x\n", "junk after the level"},
-      {h + "casa\t99999999999\n", "level past int32"},
-      {h + "\t1\n", "empty word"},
-      {h + "ca\xC3sa\t1\n", "malformed UTF-8"},
-      {h + "casa\t1\ncasa\t2\n", "listed twice"},
-  };
-  for (const auto& [text, what] : cases) {
+TEST(WordBook, BytesWithoutTheHeaderAreNoBook) {
+  for (const std::string text : {"", "lumeno word book 2\ncasa\t1\n", "casa\t1\n"}) {
     BookDecoded d = decodeBook(bytesOf(text));
-    EXPECT_FALSE(d.book) << what;
-    EXPECT_FALSE(d.error.empty()) << what;
+    EXPECT_FALSE(d.book) << text;
+    EXPECT_FALSE(d.error.empty()) << text;
   }
   EXPECT_FALSE(decodeBook(std::vector<std::uint8_t>(kMaxBookFileBytes + 1, 'a')).book);
+}
+
+// One bad line costs that line only: the words around it stay, and the
+// line is named.
+TEST(WordBook, ABadLineIsSkippedAndNamedTheRestIsKept) {
+  const std::string h = "lumeno word book 1\nasa\t2\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"casa 1\n", "no tab between word and level"},
+      {"casa\t\n", "not a level number"},
+      {"casa\t0\n", "not a level number"},
+      {"casa\t-3\n", "not a level number"},
+      {"casa\t1x\n", "not a level number"},
+      {"casa\t99999999999\n", "not a level number"},
+      {"\t1\n", "not a word"},
+      {"ca\xC3sa\t1\n", "not a word"},
+      {"asa\t5\n", "a word listed twice"},
+  };
+  for (const auto& [bad, why] : cases) {
+    BookDecoded d = decodeBook(bytesOf(h + bad + "lua\t4\n"));
+    ASSERT_TRUE(d.book) << bad;
+    ASSERT_EQ(d.book->size(), 2u) << bad;
+    EXPECT_EQ(d.book->entries()[0].word, u"asa");
+    EXPECT_EQ(d.book->entries()[0].level, 2) << "the first listing stays";
+    EXPECT_EQ(d.book->entries()[1].word, u"lua");
+    EXPECT_EQ(d.skipped, std::vector<std::string>{"line 3: " + why}) << bad;
+  }
+  // A last line without its line break may have lost digits of its level.
+  BookDecoded cut = decodeBook(bytesOf(h + "lua\t1"));
+  ASSERT_TRUE(cut.book);
+  EXPECT_EQ(cut.book->size(), 1u);
+  EXPECT_EQ(cut.skipped, std::vector<std::string>{"line 3: cut off"});
 }
 
 class BookFile : public ::testing::Test {

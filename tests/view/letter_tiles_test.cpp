@@ -62,8 +62,8 @@ void expectTidyTiles(const LetterTiles& t, const platform::Rect& input) {
     EXPECT_EQ(r.w, r.h) << i;
     EXPECT_EQ(r.w, t.tiles[0].rect.w) << i;
     EXPECT_GE(r.y, input.y + input.h) << i;
-    EXPECT_GE(r.x, 20) << i;
-    EXPECT_LE(r.x + r.w, 520) << i;
+    EXPECT_GE(r.x, 14) << i;
+    EXPECT_LE(r.x + r.w, 526) << i;
     EXPECT_EQ(tileAt(t, r.x + r.w / 2, r.y + r.h / 2), i);
     if (i == 0) continue;
     const platform::Rect& p = t.tiles[i - 1].rect;

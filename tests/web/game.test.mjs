@@ -164,44 +164,84 @@ test("a phone plays in Portuguese by touch: the on-screen keyboard and the lette
   await context.close();
 });
 
-test("on a small phone every tile and toolbar button is thumb-sized, and shuffle reorders the tiles", async () => {
+// The smallest phones: 320 x 568, and 360 x 640 with a notch and a home bar
+// (safe areas 24 and 48 px). Everything a player taps on the level screen and
+// its panels is at least 44 CSS px each way, and inside the canvas.
+const SMALL_PHONES = [
+  { viewport: { width: 320, height: 568 }, insets: null },
+  { viewport: { width: 360, height: 640 }, insets: { top: 24, bottom: 48, left: 0, right: 0 } },
+];
+
+async function smallPhone(size) {
   const context = await run.browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    viewport: size.viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
-  const page = await openGame(context, run.url);
-  await startByTouch(page, "English", "buttonNight", "English");
-  await tap(page, "ButtonRegrasOk");
-  await page.waitForFunction(() => Module.lumenoState().tiles.length > 0);
-  await page.screenshot({ path: join(shots, "level-360x640.png") });
-
-  const canvas = await page.locator("#canvas").boundingBox();
-  const s = await state(page);
-  const toolbar = ["ButtonRegras", "ButtonEngrenagem", "ButtonQuest", "ButtonShop", "ButtonContinue"];
-  const measured = [
-    ...s.tiles.map((t) => ({ what: `tile ${t.letter || t.kind}`, ...t })),
-    ...s.elements.filter((e) => toolbar.includes(e.name)).map((e) => ({ what: e.name, ...e })),
-  ];
-  assert.equal(measured.length, s.tiles.length + toolbar.length);
-  assert.ok(s.tiles.some((t) => t.kind === "delete") && s.tiles.some((t) => t.kind === "clear"));
-  for (const m of measured) {
-    assert.ok(m.w >= 44 && m.h >= 44, `${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)} CSS px`);
-    assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= canvas.width + 0.5 && m.y + m.h <= canvas.height + 0.5, m.what);
+  if (size.insets) {
+    context.on("page", async (p) => {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: size.insets });
+    });
   }
+  return context;
+}
 
-  // Each tap on shuffle shows the same letters in another order.
-  const letters = async () => (await state(page)).tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("");
-  let before = await letters();
-  for (let i = 0; i < 3; i++) {
-    await tapTile(page, "shuffle");
-    await page.waitForFunction((b) => Module.lumenoState().tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("") !== b, before);
-    const now = await letters();
-    assert.deepEqual([...now].sort(), [...before].sort());
-    before = now;
-  }
-  assert.equal((await waitElement(page, "TextWordActive")).text, "THIS");
-  assert.deepEqual(page.errors, []);
-  await context.close();
-});
+for (const size of SMALL_PHONES) {
+  const name = `${size.viewport.width}x${size.viewport.height}${size.insets ? " with safe areas" : ""}`;
+  test(`at ${name} everything a player taps is thumb-sized; shuffle reorders the tiles`, async () => {
+    const context = await smallPhone(size);
+    const page = await openGame(context, run.url);
+    await startByTouch(page, "English", "buttonNight", "English");
+    const canvas = await page.locator("#canvas").boundingBox();
+    const measured = [];
+    const measure = async (where, names) => {
+      const s = await state(page);
+      for (const n of names) {
+        const e = s.elements.find((x) => x.name === n);
+        assert.ok(e, `${where}: ${n} shown`);
+        measured.push({ what: `${where}: ${n}`, ...e });
+      }
+      return s;
+    };
+    await measure("rules", ["ButtonRegrasOk"]);
+    await tap(page, "ButtonRegrasOk");
+    await page.waitForFunction(() => Module.lumenoState().tiles.length > 0);
+    await page.screenshot({ path: join(shots, `level-${name.replace(/ /g, "-")}.png`) });
+    const toolbar = ["ButtonRegras", "ButtonEngrenagem", "ButtonQuest", "ButtonShop", "ButtonContinue"];
+    const s = await measure("level", ["Ok", ...toolbar]);
+    for (const t of s.tiles) measured.push({ what: `tile ${t.letter || t.kind}`, ...t });
+    assert.ok(s.tiles.some((t) => t.kind === "delete") && s.tiles.some((t) => t.kind === "clear"));
+    // Each tap on shuffle shows the same letters in another order.
+    const letters = async () => (await state(page)).tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("");
+    let before = await letters();
+    for (let i = 0; i < 3; i++) {
+      await tapTile(page, "shuffle");
+      await page.waitForFunction((b) => Module.lumenoState().tiles.filter((t) => t.kind === "letter").map((t) => t.letter).join("") !== b, before);
+      const now = await letters();
+      assert.deepEqual([...now].sort(), [...before].sort());
+      before = now;
+    }
+    await tap(page, "ButtonEngrenagem");
+    await waitElement(page, "ButtonInstagram");
+    await measure("settings", ["ButtonOn", "ButtonInstagram", "ButtonFacebook", "ButtonTwiter", "ButtonAvaliar",
+      "ButtonPolicyPrivacy", "ButtonBook"]);
+    await page.screenshot({ path: join(shots, `settings-${name.replace(/ /g, "-")}.png`) });
+    await tap(page, "ButtonBook");
+    await waitElement(page, "BookClose");
+    await measure("word book", ["BookClose"]);  // its arrows show only for a longer book
+    await tap(page, "BookClose");
+    await page.waitForFunction(() => !Module.lumenoState().elements.some((e) => e.name === "BookClose"));
+    for (const m of measured) {
+      assert.ok(m.w >= 44 && m.h >= 44, `${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)} CSS px`);
+      assert.ok(m.x >= 0 && m.y >= 0 && m.x + m.w <= canvas.width + 0.5 && m.y + m.h <= canvas.height + 0.5, m.what);
+    }
+    // The canvas keeps clear of the home bar.
+    if (size.insets) assert.ok(canvas.y + canvas.height <= size.viewport.height - size.insets.bottom + 0.5);
+
+    assert.equal((await waitElement(page, "TextWordActive")).text, "THIS");
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
 
 test("saves download from the menu and upload into another browser", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 }, acceptDownloads: true });
@@ -262,9 +302,9 @@ test("an upload with a damaged or oversized file replaces no save and says which
   const note = () => page.evaluate(() => document.getElementById("menu-note").textContent);
 
   for (const [files, culprit, why] of [
-    [[good, damaged], "FileDataAds.dat", "not a save of that file"],
-    [[huge], "FileDataPortugues.dat", "larger"],
-    [[good, huge], "FileDataPortugues.dat", "larger"],
+    [[good, damaged], "FileDataAds.dat", "is not a Lumeno file, or it is damaged"],
+    [[huge], "FileDataPortugues.dat", "larger than any file of the game"],
+    [[good, huge], "FileDataPortugues.dat", "larger than any file of the game"],
   ]) {
     await page.click("#menu-button");
     await page.setInputFiles("#upload-files", files);
@@ -281,6 +321,58 @@ test("an upload with a damaged or oversized file replaces no save and says which
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
   assert.deepEqual(await readSave(page, "FileDataEnglish.dat"), english);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("the word book downloads and uploads from the menu; a damaged book never replaces a good one", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 390, height: 844 }, acceptDownloads: true });
+  const page = await openGame(context, run.url);
+  await startEnglish(page);
+  await click(page, "ButtonRegrasOk");
+  await page.locator("#typing").waitFor({ state: "visible" });
+  await page.keyboard.type("hits");
+  await page.keyboard.press("Enter");
+  await waitElement(page, "Certo");
+  await page.waitForFunction(() => Module.FS.analyzePath("/data/WordBookEnglish.txt").exists);
+  const book = await readSave(page, "WordBookEnglish.txt");
+
+  await page.click("#menu-button");
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.click('.save-download[data-file="WordBookEnglish.txt"]'),
+  ]);
+  assert.equal(download.suggestedFilename(), "WordBookEnglish.txt");
+  const folder = join(run.scratch, "books");
+  mkdirSync(folder, { recursive: true });
+  const kept = join(folder, "kept.txt");
+  await download.saveAs(kept);
+  assert.deepEqual(Array.from(readFileSync(kept)), book);
+
+  const note = () => page.evaluate(() => document.getElementById("menu-note").textContent);
+  const damaged = join(folder, "WordBookEnglish.txt");
+  writeFileSync(damaged, "not a book at all");
+  const renamed = join(folder, "FileDataEnglish (1).dat");
+  writeFileSync(renamed, "x");
+  for (const [file, said] of [
+    [damaged, /WordBookEnglish\.txt: is not a Lumeno file, or it is damaged/],
+    [renamed, /FileDataEnglish \(1\)\.dat: the browser renamed this file.*Rename it FileDataEnglish\.dat/],
+  ]) {
+    await page.setInputFiles("#upload-files", file);
+    await page.waitForFunction(() => document.getElementById("menu-note").textContent.length > 0);
+    assert.match(await note(), said);
+    assert.deepEqual(await readSave(page, "WordBookEnglish.txt"), book);
+    await page.click("#menu-button");
+    await page.click("#menu-button");  // closed and opened again, which clears the note
+  }
+
+  // The good book goes back in whole; the page starts again with it.
+  writeFileSync(damaged, readFileSync(kept));
+  const reloaded = page.waitForEvent("load");
+  await page.setInputFiles("#upload-files", damaged);
+  await reloaded;
+  await page.waitForFunction(() => window.Module && Module.lumenoFirstFrameMs > 0);
+  assert.deepEqual(await readSave(page, "WordBookEnglish.txt"), book);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -395,6 +487,24 @@ test("a resized canvas is drawn again until its art is sharp", async () => {
   await context.close();
 });
 
+const PENDING_REMINDER = "/data/reminder.pending";
+
+// The game schedules its reminder at start-up, hours ahead; this brings it due.
+async function bringReminderDue(page) {
+  await page.waitForFunction((p) => Module.FS.analyzePath(p).exists, PENDING_REMINDER);
+  await page.evaluate((p) => {
+    const text = new TextDecoder().decode(Module.FS.readFile(p));
+    Module.FS.writeFile(p, text.replace(/^fire=.*$/m, "fire=2001-01-01T00:00:00"));
+  }, PENDING_REMINDER);
+}
+
+function animationFrames(page, n) {
+  return page.evaluate((count) => new Promise((done) => {
+    const step = () => (--count <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+}
+
 test("a due reminder waits for the permission, then shows once", async () => {
   const context = await run.browser.newContext({ viewport: { width: 390, height: 844 } });
   // The browser's notifications, recorded; the test decides the permission.
@@ -408,22 +518,13 @@ test("a due reminder waits for the permission, then shows once", async () => {
     };
   });
   const page = await openGame(context, run.url);
-  const pending = "/data/reminder.pending";
-  // The game schedules its reminder at start-up, hours ahead; bring it due.
-  await page.waitForFunction((p) => Module.FS.analyzePath(p).exists, pending);
-  await page.evaluate((p) => {
-    const text = new TextDecoder().decode(Module.FS.readFile(p));
-    Module.FS.writeFile(p, text.replace(/^fire=.*$/m, "fire=2001-01-01T00:00:00"));
-  }, pending);
+  await bringReminderDue(page);
 
   // Two seconds of frames, longer than the game waits between looks.
-  const frames = (n) => page.evaluate((count) => new Promise((done) => {
-    const step = () => (--count <= 0 ? done() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
-  }), n);
+  const frames = (n) => animationFrames(page, n);
   await frames(120);
   assert.deepEqual(await page.evaluate(() => window.shownNotifications), []);
-  assert.ok(await page.evaluate((p) => Module.FS.analyzePath(p).exists, pending));
+  assert.ok(await page.evaluate((p) => Module.FS.analyzePath(p).exists, PENDING_REMINDER));
 
   await page.evaluate(() => { window.notificationPermission = "granted"; });
   await page.waitForFunction(() => window.shownNotifications.length > 0);
@@ -432,7 +533,39 @@ test("a due reminder waits for the permission, then shows once", async () => {
   assert.equal(shownList.length, 1);
   assert.equal(shownList[0].title, "Lumeno");
   assert.ok(shownList[0].body.length > 0);
-  assert.equal(await page.evaluate((p) => Module.FS.analyzePath(p).exists, pending), false);
+  assert.equal(await page.evaluate((p) => Module.FS.analyzePath(p).exists, PENDING_REMINDER), false);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("where the Notification constructor throws, as on phones, the reminder goes through the service worker", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
+  // The phone's browser: permission granted, the constructor refused; the
+  // worker's notifications are recorded.
+  await context.addInitScript(() => {
+    window.constructed = 0;
+    window.workerNotifications = [];
+    window.Notification = class {
+      constructor() { window.constructed++; throw new TypeError("Illegal constructor"); }
+      static get permission() { return "granted"; }
+      static requestPermission() { return Promise.resolve("granted"); }
+    };
+    ServiceWorkerRegistration.prototype.showNotification = function (title, options) {
+      window.workerNotifications.push({ title, body: options.body, icon: options.icon });
+      return Promise.resolve();
+    };
+  });
+  const page = await openGame(context, run.url);
+  await page.waitForFunction(() => Module.lumenoWorker !== undefined);
+  await bringReminderDue(page);
+  await page.waitForFunction(() => window.workerNotifications.length > 0);
+  await animationFrames(page, 120);
+  const shownList = await page.evaluate(() => window.workerNotifications);
+  assert.equal(shownList.length, 1);
+  assert.equal(shownList[0].title, "Lumeno");
+  assert.ok(shownList[0].body.length > 0);
+  assert.ok(await page.evaluate(() => window.constructed > 0));
+  assert.equal(await page.evaluate((p) => Module.FS.analyzePath(p).exists, PENDING_REMINDER), false);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

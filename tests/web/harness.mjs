@@ -29,6 +29,7 @@ export async function launch(serving = {}) {
   return {
     url: server.url,
     replace: server.replace,
+    served: server.served,
     browser,
     scratch,
     async close() {

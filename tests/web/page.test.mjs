@@ -45,9 +45,12 @@ test("the page is installable and, after one visit, starts and plays offline; a 
   assert.equal(manifest.orientation, "portrait");
   assert.match(manifest.theme_color, /^#[0-9A-Fa-f]{6}$/);
   assert.match(manifest.background_color, /^#[0-9A-Fa-f]{6}$/);
-  for (const size of [192, 512]) {
-    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
-    assert.ok(icon, `an icon of ${size}`);
+  // An id, so a later change of start_url keeps the installed app the same one.
+  assert.equal(manifest.id, "./");
+  const icons = [[192, undefined], [512, undefined], [512, "maskable"]];
+  for (const [size, purpose] of icons) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+    assert.ok(icon, `an icon of ${size} ${purpose || ""}`);
     const png = await (await page.request.get(new URL(icon.src, manifestUrl).href)).body();
     // The PNG's own header: width and height, big-endian, at bytes 16 and 20.
     assert.equal(png.readUInt32BE(16), size);
@@ -96,6 +99,67 @@ test("the page is installable and, after one visit, starts and plays offline; a 
     return names.length === 1 && names[0] === "lumeno-0123456789abcdef";
   });
   await context.close();
+});
+
+test("nothing on the page shifts while it loads and the game starts", async () => {
+  const context = await run.browser.newContext(phone);
+  await context.addInitScript(() => {
+    window.shifts = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) {
+        if (!e.hadRecentInput) window.shifts.push({ value: e.value, what: e.sources.map((s) => s.node && s.node.id) });
+      }
+    }).observe({ type: "layout-shift", buffered: true });
+  });
+  // A phone's slower start: the page is drawn well before the program arrives.
+  context.on("page", async (p) => {
+    const cdp = await context.newCDPSession(p);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+      { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+  });
+  const page = await openGame(context, run.url);
+  await waitScreen(page, "EscolhaOIdioma");
+  const shifts = await page.evaluate(() => window.shifts);
+  const total = shifts.reduce((sum, s) => sum + s.value, 0);
+  assert.ok(total < 0.01, `layout shift ${total.toFixed(3)}: ${JSON.stringify(shifts)}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// Every control of the page's own, at least 44 CSS px each way, on the
+// smallest phones: 320 x 568, and 360 x 640 with a notch and a home bar.
+test("the page's own controls are thumb-sized on small phones, safe areas and all", async () => {
+  const sizes = [
+    { viewport: { width: 320, height: 568 }, insets: null },
+    { viewport: { width: 360, height: 640 }, insets: { top: 24, bottom: 48, left: 0, right: 0 } },
+  ];
+  for (const { viewport, insets } of sizes) {
+    const context = await run.browser.newContext({ ...phone, viewport });
+    if (insets) {
+      context.on("page", async (p) => {
+        const cdp = await context.newCDPSession(p);
+        await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      });
+    }
+    const page = await openGame(context, run.url);
+    const second = await context.newPage();
+    await second.goto(run.url);
+    await second.locator("#elsewhere-play").waitFor();
+    await page.locator("#menu-button").click();
+    await page.locator("#menu").waitFor();
+    const measure = (p, selector) => p.locator(selector).evaluateAll((all) => all
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => { const r = e.getBoundingClientRect(); return { what: e.id || e.textContent.trim(), w: r.width, h: r.height, bottom: r.bottom }; }));
+    const measured = [...await measure(page, "#menu-button, #menu button, #menu a"),
+                      ...await measure(second, "#elsewhere-play")];
+    assert.ok(measured.length >= 9, JSON.stringify(measured));
+    for (const m of measured) {
+      assert.ok(m.w >= 44 && m.h >= 44, `${viewport.width}x${viewport.height}: ${m.what} is ${m.w.toFixed(1)}x${m.h.toFixed(1)}`);
+      assert.ok(m.bottom <= viewport.height - (insets ? insets.bottom : 0) + 0.5, `${m.what} clear of the home bar`);
+    }
+    await context.close();
+  }
 });
 
 test("the loading bar counts the bytes of the program and the pack", async () => {
@@ -208,6 +272,17 @@ test("turned sideways, a phone is asked to turn upright; upright again, the game
   if (await shown(page, "ButtonRegrasOk")) await tap(page, "ButtonRegrasOk");
   await page.locator("#typing").waitFor({ state: "visible" });
   await page.screenshot({ path: join(shots, "level-360x640.png") });
+
+  // A browser that makes room for the soft keyboard by shrinking the page: as
+  // wide as before, typing in the word box. No notice, and the clock runs on.
+  const clock = async () => (await waitElement(page, "attTempoSeg")).text;
+  await page.locator("#typing").focus();
+  await page.setViewportSize({ width: 360, height: 300 });
+  const before = await clock();
+  await page.waitForFunction((b) => Module.lumenoState().elements.find((e) => e.name === "attTempoSeg").text !== b,
+    before, { timeout: 5000 });
+  assert.ok(await notice.isHidden());
+  await page.setViewportSize({ width: 360, height: 640 });
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -14,15 +14,16 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-// Serves files below root; resolves to { url, close, replace }. By default
+// Serves files below root; resolves to { url, close, replace, served }. By default
 // nothing is cached, so every test sees the build as it is. A published site
 // is served as a real server would: { compress: true } gzips what the browser
 // accepts, { cache: true } lets the browser keep the files (and revalidate
 // them). replace(path, body) serves the body in the file's place from then on
-// (a new build's file).
+// (a new build's file). served lists each body sent, with its size on the wire.
 export function serve(root, { compress = false, cache = false } = {}) {
   const gzipped = new Map();
   const replaced = new Map();
+  const served = [];  // { file, bytes } for every body sent, in order
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
     const rel = normalize(path === "/" ? "/index.html" : path);
@@ -44,6 +45,7 @@ export function serve(root, { compress = false, cache = false } = {}) {
       headers.vary = "accept-encoding";
     }
     res.writeHead(200, headers);
+    served.push({ file: rel.slice(1), bytes: body.length });
     res.end(body);
   });
   return new Promise((resolve) => {
@@ -53,6 +55,7 @@ export function serve(root, { compress = false, cache = false } = {}) {
         url: `http://127.0.0.1:${port}/`,
         close: () => new Promise((r) => server.close(r)),
         replace: (file, body) => replaced.set(normalize(file), body),
+        served,
       });
     });
   });

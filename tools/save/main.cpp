@@ -36,6 +36,7 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText =
     "usage: lumeno-save show FILE\n"
     "       lumeno-save write CLASS FILE [field=value ...]\n"
+    "       lumeno-save --version | -h | --help\n"
     "\n"
     "show   prints the record in FILE as one line of JSON (a word book too).\n"
     "write  writes FILE from the zero record of CLASS with the given fields set.\n"
@@ -113,7 +114,8 @@ int show(const std::string& path) {
     return kFailed;
   }
   std::string why;
-  auto bytes = lumeno::platform::readFile(path, lumeno::platform::kMaxSaveBytes, &why);
+  // As large as the game's own books; a save record is far smaller.
+  auto bytes = lumeno::platform::readFile(path, lumeno::state::kMaxBookFileBytes, &why);
   if (!bytes) {
     std::cerr << "lumeno-save: " << path << ": " << why << "\n";
     return kFailed;
@@ -124,8 +126,14 @@ int show(const std::string& path) {
       std::cerr << "lumeno-save: " << path << ": not a word book: " << book.error << "\n";
       return kFailed;
     }
+    for (const std::string& line : book.skipped) std::cerr << "lumeno-save: " << path << ": " << line << "; skipped\n";
     std::cout << lumeno::state::bookToJson(*book.book) << "\n";
     return kOk;
+  }
+  if (bytes->size() > lumeno::platform::kMaxSaveBytes) {
+    std::cerr << "lumeno-save: " << path << ": not a save record: it is larger than " << lumeno::platform::kMaxSaveBytes
+              << " bytes\n";
+    return kFailed;
   }
   auto decoded = lumeno::state::decode(*bytes);
   if (!decoded) {
@@ -156,7 +164,7 @@ int write(const std::string& className, const std::string& path, const std::vect
   if (folder.empty()) folder = ".";
   lumeno::platform::FolderLock lock;
   std::string why;
-  auto taken = lock.acquire(folder, lumeno::platform::FolderLock::Create::No, why);
+  auto taken = lock.acquire(folder, why);
   if (taken == lumeno::platform::FolderLock::Result::Busy) {
     std::cerr << "lumeno-save: the game is running on the data folder " << folder << "; close it first\n";
     return kFailed;
@@ -181,6 +189,10 @@ int main(int argc, char** argv) {
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsageText;
+    return kOk;
+  }
+  if (command == "--version") {
+    std::cout << "lumeno-save " LUMENO_VERSION "\n";
     return kOk;
   }
   if (command == "show") {

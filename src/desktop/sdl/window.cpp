@@ -3,14 +3,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/frontends.h"
 #include "desktop/run_common.h"
 #include "sdl/frame.h"
 #include "sdl/sdl_handles.h"
+#include "window_icon.h"
 
 namespace lumeno::desktop {
 
@@ -29,6 +36,54 @@ struct TtfSession {
     if (ok) TTF_Quit();
   }
 };
+
+// The desktop entry's name: docks match the window to the entry, and so to
+// its icon, by this class (X11) or application id (Wayland).
+constexpr const char* kAppId = "io.github.lumeno.Lumeno";
+
+// While SDL probes for a display and a sound card, the system libraries it
+// loads (ALSA, Wayland's client) write their own complaints on stderr; what
+// matters comes back through SDL_GetError. --debug leaves them in sight.
+class QuietStderr {
+ public:
+  explicit QuietStderr(bool quiet) {
+    if (!quiet) return;
+    std::fflush(stderr);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ >= 0) dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Ctrl+Q quits, as the window's title says: the key becomes a quit event
+// before the game sees it.
+int quitOnCtrlQ(void* /*unused*/, SDL_Event* event) {
+  if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_q && (event->key.keysym.mod & KMOD_CTRL) != 0) {
+    const Uint32 when = event->key.timestamp;
+    *event = SDL_Event{};
+    event->quit.type = SDL_QUIT;
+    event->quit.timestamp = when;
+  }
+  return 1;
+}
+
+void setWindowIcon(SDL_Window* window) {
+  SdlPtr<SDL_Surface> icon(IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, sizeof kWindowIconPng), 1));
+  if (icon) SDL_SetWindowIcon(window, icon.get());
+}
 
 bool timing() {
   const char* value = SDL_getenv("LUMENO_TIMING");
@@ -81,13 +136,18 @@ SdlPtr<SDL_Renderer> makeRenderer(SDL_Window* window) {
 }  // namespace
 
 int runWindow(const RunContext& context) {
+  const bool debug = context.options.debug;
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);  // the environment's value wins
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  std::optional<QuietStderr> quiet(std::in_place, !debug);
   SdlSession sdl;
+  quiet.reset();
   if (!sdl.ok) {
     std::fprintf(stderr, "lumeno: %s\n", SDL_GetError());
     return kNoDisplay;
   }
   if (drawsNowhere()) return kNoDisplay;
-  SdlPtr<SDL_Window> window(SDL_CreateWindow("Lumeno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SdlPtr<SDL_Window> window(SDL_CreateWindow("Lumeno (Ctrl+Q to quit)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              context.options.width, context.options.height,
                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
@@ -95,6 +155,9 @@ int runWindow(const RunContext& context) {
     return kNoDisplay;
   }
   SDL_SetWindowMinimumSize(window.get(), 180, 320);
+  IMG_Init(IMG_INIT_PNG);
+  setWindowIcon(window.get());
+  SDL_SetEventFilter(quitOnCtrlQ, nullptr);
   SdlPtr<SDL_Renderer> renderer = makeRenderer(window.get());
   if (!renderer) {
     std::fprintf(stderr, "lumeno: cannot draw in the window: %s\n", SDL_GetError());
@@ -105,10 +168,18 @@ int runWindow(const RunContext& context) {
     std::fprintf(stderr, "lumeno: cannot start SDL_ttf: %s\n", TTF_GetError());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG);
 
   DesktopGame game(context);
-  auto log = [&game](const std::string& line) { game.system().warn(line); };
+  // Lines said while stderr is quiet wait until it is back.
+  bool holding = false;
+  std::vector<std::string> held;
+  auto log = [&game, &holding, &held](const std::string& line) {
+    if (holding) {
+      held.push_back(line);
+    } else {
+      game.system().warn(line);
+    }
+  };
   // Opening the audio device can take a tenth of a second; it waits until
   // the first picture is on screen, and sounds already playing then start.
   std::unique_ptr<SoundMirror> sound;
@@ -130,7 +201,15 @@ int runWindow(const RunContext& context) {
   std::uint64_t shownScreen = 0;  // serial of the screen last drawn
   while (true) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (presented && !sound) sound = std::make_unique<SoundMirror>(context.pack, log);
+    if (presented && !sound) {
+      holding = true;
+      quiet.emplace(!debug);
+      sound = std::make_unique<SoundMirror>(context.pack, log);
+      quiet.reset();
+      holding = false;
+      for (const std::string& line : held) log(line);
+      held.clear();
+    }
     FrameResult result = frame.run(seconds(startCounter, frameStart), seconds(last, frameStart), sound.get());
     if (result.quit) return 0;
     last = frameStart;

@@ -170,6 +170,7 @@ AffixRules AffixRules::parse(std::string_view affText) {
       e.condition = parseCondition(f[4], lineNo);
       e.conditionText = f[4];
       e.cliticCut = !prefix && isInfinitiveCut(flag, e.strip, e.add, e.conditionText);
+      e.derivation = !prefix && isDerivationalEnding(e.strip, e.add);
       cls.entries.push_back(std::move(e));
       --pendingCount;
     }
@@ -177,6 +178,17 @@ AffixRules AffixRules::parse(std::string_view affText) {
   if (pendingCount != 0) throw std::runtime_error("affix file ends inside a class");
   for (auto& [flag, cls] : rules.classes_) markCutPlurals(cls, flag);
   return rules;
+}
+
+bool isDerivationalEnding(std::u32string_view strip, std::u32string_view add) {
+  // An augmentative in -ão replaces the noun's own ending (braço: bração);
+  // a verb's -ão adds to its stem (dão, estão) and stays a form.
+  if ((endsWith(add, U"ão") || endsWith(add, U"ões")) && (strip == U"o" || strip == U"a")) return true;
+  static const std::u32string_view kEndings[] = {U"inho",   U"inha", U"inhos",  U"inhas",  U"zão",     U"zões",
+                                                 U"ona",    U"onas", U"íssimo", U"íssima", U"íssimos", U"íssimas",
+                                                 U"mente",  U"dor",  U"dora",   U"dores",  U"doras",   U"mento",
+                                                 U"mentos", U"ção",  U"ções"};
+  return std::any_of(std::begin(kEndings), std::end(kEndings), [&](std::u32string_view e) { return endsWith(add, e); });
 }
 
 bool AffixRules::rejects(std::u32string_view flags) const {
@@ -220,11 +232,21 @@ bool AffixRules::applyPrefix(const AffixEntry& e, const std::u32string& stem, st
 
 void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes,
                         bool keepNotSuggested, std::vector<std::u32string>* cuts) const {
+  std::vector<FormGroup> groups;
+  expandGroups(entry, groups, withPrefixes, keepNotSuggested, cuts);
+  for (FormGroup& g : groups) out.insert(out.end(), g.forms.begin(), g.forms.end());
+}
+
+void AffixRules::expandGroups(const DicEntry& entry, std::vector<FormGroup>& out, bool withPrefixes,
+                              bool keepNotSuggested, std::vector<std::u32string>* cuts) const {
   if (rejects(entry.flags) && !(keepNotSuggested && onlyNotSuggested(entry.flags))) return;
-  if (!needsAffix(entry.flags)) out.push_back(entry.word);
+  FormGroup own;
+  own.base = entry.word;
+  if (!needsAffix(entry.flags)) own.forms.push_back(entry.word);
 
   // Suffixed forms that may still take a prefix (both classes cross-product).
   std::vector<std::u32string> crossable;
+  std::vector<FormGroup> derivedGroups;
   std::u32string form;
   std::u32string second;
   for (char32_t flag : entry.flags) {
@@ -238,17 +260,26 @@ void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out,
         if (cuts) cuts->push_back(form);
         continue;
       }
-      out.push_back(form);
+      FormGroup derived;
+      FormGroup& into = e.derivation ? derived : own;
+      if (e.derivation) derived.base = form;
+      into.forms.push_back(form);
       if (cls.crossProduct) crossable.push_back(form);
       // Two-level suffixes: the affix's own flags may name further suffix classes.
       for (char32_t cont : e.contFlags) {
         auto c2 = classes_.find(cont);
         if (c2 == classes_.end() || c2->second.prefix) continue;
-        for (const AffixEntry& e2 : c2->second.entries)
-          if (applySuffix(e2, form, second) && !rejects(e2.contFlags)) out.push_back(second);
+        for (const AffixEntry& e2 : c2->second.entries) {
+          if (!applySuffix(e2, form, second) || rejects(e2.contFlags)) continue;
+          if (e2.derivation && !e.derivation) derivedGroups.push_back({second, {second}, false});
+          else into.forms.push_back(second);
+        }
       }
+      if (e.derivation) derivedGroups.push_back(std::move(derived));
     }
   }
+  out.push_back(std::move(own));
+  for (FormGroup& d : derivedGroups) out.push_back(std::move(d));
   if (!withPrefixes) return;
   for (char32_t flag : entry.flags) {
     auto it = classes_.find(flag);
@@ -256,10 +287,18 @@ void AffixRules::expand(const DicEntry& entry, std::vector<std::u32string>& out,
     const AffixClass& cls = it->second;
     for (const AffixEntry& e : cls.entries) {
       if (rejects(e.contFlags)) continue;
-      if (applyPrefix(e, entry.word, form)) out.push_back(form);
-      if (!cls.crossProduct) continue;
-      for (const std::u32string& s : crossable)
-        if (applyPrefix(e, s, form)) out.push_back(form);
+      FormGroup prefixed;
+      prefixed.prefixed = true;
+      if (applyPrefix(e, entry.word, form)) {
+        prefixed.base = form;
+        prefixed.forms.push_back(form);
+      }
+      if (cls.crossProduct)
+        for (const std::u32string& s : crossable)
+          if (applyPrefix(e, s, form)) prefixed.forms.push_back(form);
+      if (prefixed.forms.empty()) continue;
+      if (prefixed.base.empty()) prefixed.base = prefixed.forms.front();
+      out.push_back(std::move(prefixed));
     }
   }
 }

@@ -29,12 +29,28 @@ struct AffixEntry {
   // without its r (levá-lo, vendê-lo) or the -mos form without its s
   // (ficamo-nos). The dictionary lists such cut forms as forms of their own.
   bool cliticCut = false;
+  // A suffix that makes a new word rather than a form of the same one:
+  // diminutive, augmentative, superlative, adverb, agent or action noun
+  // (casinha, casona, belíssimo, calmamente, temedor, arrumação).
+  bool derivation = false;
 };
+
+// True when a suffix (what it strips, what it adds) makes a derived word.
+bool isDerivationalEnding(std::u32string_view strip, std::u32string_view add);
 
 struct AffixClass {
   bool prefix = false;
   bool crossProduct = false;
   std::vector<AffixEntry> entries;
+};
+
+// The forms one entry gives with one prefix or none: the base is the stem
+// (with that prefix), the forms are it and its suffixed forms. A derived
+// word (casinha of casa) is a group of its own, based on itself.
+struct FormGroup {
+  std::u32string base;
+  std::vector<std::u32string> forms;
+  bool prefixed = false;
 };
 
 struct DicEntry {
@@ -64,6 +80,11 @@ class AffixRules {
   // nowhere; their prefixed forms likewise.
   void expand(const DicEntry& entry, std::vector<std::u32string>& out, bool withPrefixes = true,
               bool keepNotSuggested = false, std::vector<std::u32string>* cuts = nullptr) const;
+
+  // The same forms grouped: first the stem's own group, then one group a
+  // prefix (desfazer, refazer). A form may repeat across groups.
+  void expandGroups(const DicEntry& entry, std::vector<FormGroup>& out, bool withPrefixes = true,
+                    bool keepNotSuggested = false, std::vector<std::u32string>* cuts = nullptr) const;
 
   const std::map<char32_t, AffixClass>& classes() const { return classes_; }
 

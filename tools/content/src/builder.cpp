@@ -1,10 +1,14 @@
 // builder.cpp: the selection rules for one language.
 #include "builder.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -112,6 +116,91 @@ std::vector<std::string> plainPlurals(const std::string& word) {
   return out;
 }
 
+std::set<std::string> accentlessTwins(const std::vector<std::string>& frequency, const TwinRule& rule,
+                                      const std::function<std::vector<std::string>(const std::string&)>& lemmasOf) {
+  std::map<std::string, size_t> rank;
+  for (size_t i = 0; i < frequency.size(); ++i) rank.emplace(lowerWord(frequency[i]), i);
+  // The best-ranked accented word for each plain spelling.
+  std::map<std::string, size_t> accented;
+  for (const auto& [w, r] : rank) {
+    const std::string plain = withoutAccents(w);
+    if (plain == w) continue;
+    auto [it, fresh] = accented.emplace(plain, r);
+    if (!fresh) it->second = std::min(it->second, r);
+  }
+  std::set<std::string> out;
+  for (const auto& [plain, twinRank] : accented) {
+    auto own = rank.find(plain);
+    if (own == rank.end() || own->second < rule.rankRatio * (twinRank + 1)) continue;
+    bool inUse = own->second < rule.lemmaDepth;
+    if (lemmasOf)
+      for (const std::string& lemma : lemmasOf(plain)) {
+        auto lr = rank.find(lemma);
+        if (lr != rank.end() && lr->second < rule.lemmaDepth) inUse = true;
+      }
+    if (!inUse) out.insert(plain);
+  }
+  return out;
+}
+
+namespace {
+
+// Every word of the commonest that a main word spells is accepted, or
+// refused for a reason the policy names; the rest stop the generator.
+void checkCommonRefusals(const LanguageInput& in, const Tuning& tuning, const LetterIndex& letters,
+                         const std::set<std::string>& blocked, const std::set<std::string>& dictionary,
+                         const std::set<std::string>& twins, LanguageResult& result) {
+  std::set<std::string> accentless;
+  for (const std::string& w : dictionary) accentless.insert(withoutAccents(w));
+  std::vector<std::string> words;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < in.frequency.size() && i < static_cast<size_t>(tuning.checkDepth); ++i) {
+    const std::string w = lowerWord(trimSpaces(in.frequency[i]));
+    const std::u16string units = utf8ToUtf16(w);
+    if (units.size() < static_cast<size_t>(tuning.minWordLength) ||
+        units.size() > static_cast<size_t>(tuning.maxWordLength) || !letters.allIn(units))
+      continue;
+    if (!dictionary.count(w) && seen.insert(w).second) words.push_back(w);
+  }
+  std::sort(words.begin(), words.end(), std::less<std::string>());
+  const SubWordSearch search(in.profile.letters, words);
+  std::set<std::string> spelt;
+  for (const Level& lv : result.levels)
+    for (const std::string& w : search.of(lv.word)) spelt.insert(w);
+  for (const std::string& w : spelt) {
+    Refusal why = Refusal::Unexplained;
+    // Subtitle spellings: accents left off or wrong (voce, nâo), an
+    // apostrophe left out (dont) or a g dropped (doin).
+    const bool dropped = endsWith(w, "in") && dictionary.count(w + "g");
+    // Scanned subtitles read a capital I for an l and back (iove: love,
+    // lsso: isso).
+    bool scanned = false;
+    for (size_t k = 0; k < w.size() && !scanned; ++k) {
+      if (w[k] != 'i' && w[k] != 'l') continue;
+      std::string other = w;
+      other[k] = w[k] == 'i' ? 'l' : 'i';
+      scanned = dictionary.count(other) != 0;
+    }
+
+    if (blocked.count(w)) why = Refusal::Blocked;
+    else if (in.refuse.count(w)) why = Refusal::ByHand;
+    else if (in.names.count(w) || in.taughtNames.count(w) || in.properNames.count(w)) why = Refusal::Name;
+    else if (twins.count(w) || in.fragments.count(w) || in.unmarked.count(w) || accentless.count(withoutAccents(w)) ||
+             dropped || scanned)
+      why = Refusal::Misspelling;
+    else if (in.isForeign && in.isForeign(w)) why = Refusal::Foreign;
+    else if (in.abbreviations.count(w)) why = Refusal::Abbreviation;
+    result.refusedCommon[why].insert(w);
+  }
+  if (auto it = result.refusedCommon.find(Refusal::Unexplained); it != result.refusedCommon.end()) {
+    std::string words;
+    for (const std::string& w : it->second) words += " " + w;
+    throw std::runtime_error(in.profile.code + ": common words a main word spells, refused for no reason:" + words);
+  }
+}
+
+}  // namespace
+
 LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   LanguageResult result;
   LanguageCounts& counts = result.counts;
@@ -161,15 +250,31 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     it = blocked.erase(it);
   }
   std::set<std::string> withForms = blocked;
+  auto blockForms = [&](const std::string& lemma, size_t& counter) {
+    for (const std::string& form : in.inflect(lemma)) {
+      std::string f = lowerWord(form);
+      if (!isWord(f) || letThrough.count(f)) continue;
+      if (withForms.insert(f).second) ++counter;
+    }
+  };
+  // Families the blocked words belong to, for the report's split families.
+  std::set<std::string> families;
   for (const std::string& w : blocked) {
     if (utf8ToUtf16(w).size() < static_cast<size_t>(tuning.minInflectedLength)) {
       ++counts.inappropriateNotInflected;
       continue;
     }
-    for (const std::string& form : in.inflect(w)) {
-      std::string f = lowerWord(form);
-      if (!isWord(f) || letThrough.count(f)) continue;
-      if (withForms.insert(f).second) ++counts.inappropriateInflections;
+    families.insert(w);
+    blockForms(w, counts.inappropriateInflections);
+    // A blocked inflection takes its lemma with it, unless the lemma is let
+    // through by hand (picar stays a word though pica is blocked).
+    if (!in.lemmasOf) continue;
+    for (const std::string& lemma : in.lemmasOf(w)) {
+      if (lemma == w) continue;
+      families.insert(lemma);
+      if (letThrough.count(lemma)) continue;
+      if (isWord(lemma) && withForms.insert(lemma).second) ++counts.inappropriateLemmas;
+      blockForms(lemma, counts.inappropriateLemmas);
     }
   }
   result.inappropriate.assign(withForms.begin(), withForms.end());
@@ -202,6 +307,17 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     if (admit(raw)) ++counts.acceptedByHand;
   }
   counts.dictionaryUnpruned = dictionary.size();
+
+  for (const std::string& lemma : families) {
+    SplitFamily split{lemma, {}, {}};
+    std::set<std::string> members{lemma};
+    for (const std::string& form : in.inflect(lemma)) members.insert(lowerWord(form));
+    for (const std::string& m : members) {
+      if (withForms.count(m)) split.blocked.push_back(m);
+      else if (dictionary.count(m)) split.accepted.push_back(m);
+    }
+    if (!split.blocked.empty() && !split.accepted.empty()) result.splitFamilies.push_back(std::move(split));
+  }
 
   // Common words: the frequency list in its own order, kept to words the
   // dictionary accepts, without names and subtitle artefacts.
@@ -326,16 +442,31 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
 
   result.unpruned.assign(dictionary.begin(), dictionary.end());
   const SubWordSearch answers(in.profile.letters, dictionaryWords(result.dictionary));
+  const std::set<std::string> twins = accentlessTwins(in.frequency, tuning.twin, in.lemmasOf);
+  auto notTaught = [&](const std::string& w) -> std::optional<NotTaught> {
+    if (in.taughtNames.count(w)) return NotTaught::Name;
+    if (in.fragments.count(w)) return NotTaught::Fragment;
+    if (twins.count(w)) return NotTaught::Twin;
+    if (in.archaic.count(w)) return NotTaught::Archaic;
+    return std::nullopt;
+  };
   for (Level& lv : result.levels) {
     lv.accepted = answers.of(lv.word);
-    // Only what the game itself would take, so a missed word is never one it refuses.
+    // Only what the game itself would take, so a missed word is never one it
+    // refuses, and only words that teach: no name, fragment, twin or archaic form.
     std::vector<std::string> ranked;
     for (const std::string& w : lv.ranked) {
       if (ranked.size() == kRankedAnswers) break;
-      if (std::binary_search(lv.accepted.begin(), lv.accepted.end(), w)) ranked.push_back(w);
+      if (!std::binary_search(lv.accepted.begin(), lv.accepted.end(), w)) continue;
+      if (auto why = notTaught(w)) {
+        result.notTaught[*why].insert(w);
+        continue;
+      }
+      ranked.push_back(w);
     }
     lv.ranked = std::move(ranked);
   }
+  checkCommonRefusals(in, tuning, letters, withForms, dictionary, twins, result);
   return result;
 }
 

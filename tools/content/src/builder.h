@@ -38,14 +38,29 @@ struct LanguageInput {
   std::set<std::string> namesOrdinary;  // names that are ordinary words as well
   std::set<std::string> notCommon;      // subtitle artefacts, interjections
   std::set<std::string> notMain;        // never a main word
-  std::set<std::string> acceptExtra;    // accepted though the dictionary lacks them (loanwords, clipped words)
-  std::set<std::string> refuse;         // refused though the dictionary has them (names, foreign, junk)
+  // Never offered as a missed word, though accepted: names (every word of
+  // the name lists not kept as ordinary by hand), fragments of contractions
+  // (don of don't), archaic and dialect forms (thee, dai).
+  std::set<std::string> taughtNames;  // name-list words never offered
+  std::set<std::string> fragments;
+  std::set<std::string> archaic;
+  std::set<std::string> abbreviations;  // lower case: words the source keeps as abbreviations or symbols
+  std::set<std::string> properNames;    // lower case: names of people and places beyond the name lists
+  std::set<std::string> unmarked;       // spellings that drop a mark the word needs: dont, thats
+  // A word of another language that this one's dictionary lacks (the
+  // subtitles carry lines in other languages).
+  std::function<bool(const std::string&)> isForeign;
+  std::set<std::string> acceptExtra;  // accepted though the dictionary lacks them (loanwords, clipped words)
+  std::set<std::string> refuse;       // refused though the dictionary has them (names, foreign, junk)
   std::set<std::string> allowInappropriate;
   std::set<std::string> extraInappropriate;
   std::set<std::string> identityWords;  // name who people are: never blocked, whatever a block list says
   std::vector<InappropriateSource> inappropriateSources;
   // Inflected forms of a blocked word that the language's dictionary knows.
   std::function<std::vector<std::string>(const std::string&)> inflect;
+  // The lemmas a word is an inflection of (shag of shagged, peido of
+  // peidos): a blocked word takes its lemma, and the lemma's forms, with it.
+  std::function<std::vector<std::string>(const std::string&)> lemmasOf;
 };
 
 // Levels [first, last] draw main words of this many letters.
@@ -55,7 +70,19 @@ struct LengthBand {
   int length;
 };
 
+// An unaccented word whose accented twin is this many times more frequent
+// (by rank) reads as the twin typed without its accent (ate for até), unless
+// the word or one of its lemmas ranks within twinLemmaDepth on its own.
+struct TwinRule {
+  size_t rankRatio = 4;
+  size_t lemmaDepth = 5000;
+};
+
 struct Tuning {
+  TwinRule twin;
+  // The frequency list's commonest words that must be accepted wherever a
+  // main word spells them, unless a name, an abbreviation or blocked.
+  int checkDepth = 20000;
   int commonDepth = 20000;  // this many most frequent words count as answers
   int mainDepth = 12000;    // main words come from this many most frequent
   int minWordLength = 3;
@@ -86,6 +113,12 @@ struct Level {
   std::vector<std::string> ranked;
 };
 
+// Why a word among the commonest that a main word spells is refused.
+enum class Refusal { Blocked, Name, Abbreviation, Foreign, ByHand, Misspelling, Unexplained };
+
+// Why a common answer is never offered as a missed word.
+enum class NotTaught { Name, Fragment, Twin, Archaic };
+
 // Ranked answers kept per level: enough for six the player did not type at
 // the levels that ask for fourteen.
 inline constexpr size_t kRankedAnswers = 20;
@@ -105,6 +138,7 @@ struct LanguageCounts {
   size_t inappropriateAllowed = 0;
   size_t inappropriateExtra = 0;
   size_t inappropriateInflections = 0;
+  size_t inappropriateLemmas = 0;        // forms blocked as the family of a blocked inflection's lemma
   size_t inappropriateAllowedForms = 0;  // source entries let through as forms of an allowed or identity word
   size_t inappropriateIdentity = 0;      // source entries let through as identity words
   size_t inappropriateNotInflected = 0;  // blocked entries too short to inflect
@@ -113,11 +147,26 @@ struct LanguageCounts {
   std::map<std::string, std::pair<size_t, size_t>> perSource;  // name -> (entries, single words kept)
 };
 
+// A family (a lemma and its forms) whose members got different verdicts:
+// some blocked, some accepted. Each is a policy call (pica blocked, picar
+// accepted) the report lists.
+struct SplitFamily {
+  std::string lemma;
+  std::vector<std::string> blocked;
+  std::vector<std::string> accepted;
+};
+
 struct LanguageResult {
   std::vector<Level> levels;
   std::map<std::string, std::vector<std::string>> dictionary;  // first character -> sorted words
   std::vector<std::string> inappropriate;                      // sorted
-  std::vector<std::string> unpruned;  // the dictionary before pruning, sorted: what is accepted where spelt
+  std::vector<std::string> unpruned;       // the dictionary before pruning, sorted: what is accepted where spelt
+  std::vector<SplitFamily> splitFamilies;  // by lemma
+  // Common answers of some level left out of its ranked answers, by reason.
+  std::map<NotTaught, std::set<std::string>> notTaught;
+  // The refused words among the frequency list's commonest (Tuning::checkDepth)
+  // that some main word spells, by reason; Unexplained must stay empty.
+  std::map<Refusal, std::set<std::string>> refusedCommon;
   LanguageCounts counts;
 };
 
@@ -134,6 +183,11 @@ std::string upperWord(const std::string& utf8);
 
 // The plain plurals of a word that its main word must not collide with.
 std::vector<std::string> plainPlurals(const std::string& word);
+
+// The unaccented words of a frequency list (most frequent first) that read
+// as an accented word typed without its accent; lemmasOf may be empty.
+std::set<std::string> accentlessTwins(const std::vector<std::string>& frequency, const TwinRule& rule,
+                                      const std::function<std::vector<std::string>(const std::string&)>& lemmasOf);
 
 // Throws std::runtime_error when a level cannot get a main word.
 LanguageResult buildLanguage(const LanguageInput& input, const Tuning& tuning);

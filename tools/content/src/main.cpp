@@ -245,9 +245,24 @@ int main(int argc, char** argv) try {
                 "Comuns/Cm.txt",
                 kPortugueseLetters,
                 kPortugueseMainLetters};
-  pt.acceptance = vero.forms();
-  pt.mainEligible = mainWordsOf(vero);
   pt.frequency = lines("pt-common.txt");
+  // Accepted by use: every form of a lemma the subtitles use, and every form
+  // they use often on its own (see the report for the measured thresholds).
+  std::map<std::string, size_t> ptRank;
+  for (size_t i = 0; i < pt.frequency.size(); ++i) ptRank.emplace(lowerWord(pt.frequency[i]), i);
+  const UseRule ptUse{20000, 2, 20000};
+  UseCounts ptUseCounts;
+  pt.acceptance = vero.formsInUse(ptRank, ptUse, &ptUseCounts);
+  std::vector<std::pair<UseRule, UseCounts>> ptUseGrid;
+  for (size_t depth : {10000, 20000, 40000})
+    for (size_t forms : {1, 2, 3}) {
+      const UseRule r{depth, forms, 20000};
+      UseCounts c;
+      vero.formsInUse(ptRank, r, &c);
+      ptUseGrid.emplace_back(r, c);
+    }
+  clock.lap("Portuguese forms in use chosen in");
+  pt.mainEligible = mainWordsOf(vero);
   pt.names = lineSet({"pt-firstnames.txt", "pt-lastnames.txt"});
   pt.namesOrdinary = curated(opt.data / "pt" / "names-ordinary.txt");
   pt.notCommon = curated(opt.data / "pt" / "not-common.txt");
@@ -274,6 +289,30 @@ int main(int argc, char** argv) try {
     }
     return out;
   };
+  pt.lemmasOf = [&](const std::string& w) { return vero.lemmasOf(w); };
+  // Subtitles name people of every country: the English first names count
+  // as names too, unless the hand list keeps them as words.
+  // An English name is a Portuguese word all the same when another form of
+  // its family is common (cara: caras, essa: esse, alma: almas).
+  {
+    std::set<std::string> ptCommon;
+    for (size_t i = 0; i < pt.frequency.size() && i < 12000; ++i) ptCommon.insert(lowerWord(pt.frequency[i]));
+    auto familyInUse = [&](const std::string& w) {
+      for (const std::string& lemma : vero.lemmasOf(w)) {
+        if (lemma != w && ptCommon.count(lemma)) return true;
+        for (const std::string& f : vero.suffixFormsOf(lemma))
+          if (f != w && ptCommon.count(f)) return true;
+      }
+      return false;
+    };
+    for (const std::string& n : pt.names)
+      if (!pt.namesOrdinary.count(n)) pt.taughtNames.insert(n);
+    for (const std::string& n : lineSet({"en-firstnames.txt"}))
+      if (!pt.namesOrdinary.count(n) && !familyInUse(n)) pt.taughtNames.insert(n);
+  }
+  for (const std::string& n : curated(opt.data / "pt" / "names.txt")) pt.taughtNames.insert(n);
+  pt.archaic = curated(opt.data / "pt" / "archaic.txt");
+  for (const std::string& a : vero.abbreviations()) pt.abbreviations.insert(lowerWord(a));
 
   LanguageInput en;
   en.profile = {"en",
@@ -311,6 +350,80 @@ int main(int argc, char** argv) try {
                              {"bad-words", lines("bad-words-en.txt")},
                              {"leo-profanity", lines("leo-profanity-en.txt")}};
   en.inflect = [&](const std::string& w) { return scowl.inflectionsOf(w); };
+  en.lemmasOf = [&](const std::string& w) { return scowl.baseFormsOf(w); };
+  {
+    // A name SCOWL also has is accepted, but offered only when the hand list
+    // keeps it as a word (will, mark, rose); most of them are heard as names.
+    // SCOWL's commonest size counts as a word on its own (will, may, mark).
+    const std::set<std::string> ordinaryByHand = curated(opt.data / "en" / "names-ordinary.txt");
+    // Of the last names, whose list is long on ordinary words, those SCOWL
+    // has up to size 35 are words.
+    for (const std::string& n : lineSet({"en-firstnames.txt"}))
+      if (!ordinaryByHand.count(n) && (scowl.smallestSize(n) == 0 || scowl.smallestSize(n) > 10))
+        en.taughtNames.insert(n);
+    for (const std::string& n : en.names)
+      if (!ordinaryByHand.count(n) && (scowl.smallestSize(n) == 0 || scowl.smallestSize(n) > 35))
+        en.taughtNames.insert(n);
+    // don of don't: the part of a "n't" contraction before its apostrophe,
+    // unless SCOWL's commonest size has it as a word of its own (can, won).
+    for (const char* file : {"english-contractions.10", "english-contractions.35", "english-contractions.40",
+                             "english-contractions.50", "english-contractions.60"}) {
+      if (!fs::exists(opt.scowl / file)) continue;
+      for (const std::string& line : readLines(opt.scowl / file)) {
+        std::string plain = line;
+        std::erase(plain, '\'');
+        if (plain != line) en.unmarked.insert(lowerWord(plain));
+        const size_t cut = line.find('\'');
+        if (cut == std::string::npos || cut == 0 || line.size() < 3 || line.compare(line.size() - 3, 3, "n't") != 0)
+          continue;
+        const std::string fragment = line.substr(0, cut);
+        const int size = scowl.smallestSize(fragment);
+        if (size == 0 || size > 10) en.fragments.insert(fragment);
+      }
+    }
+  }
+  for (const std::string& n : curated(opt.data / "en" / "names.txt")) en.taughtNames.insert(n);
+  en.archaic = curated(opt.data / "en" / "archaic.txt");
+  // SCOWL's lists of one kind, every size up to maxSize, lower-cased.
+  auto scowlSet = [&](std::initializer_list<const char*> categories, int maxSize) {
+    std::set<std::string> out;
+    for (const char* category : categories)
+      for (int size : {10, 20, 35, 40, 50, 55, 60, 70, 80, 95}) {
+        const fs::path file = opt.scowl / (std::string(category) + "." + std::to_string(size));
+        if (size > maxSize || !fs::exists(file)) continue;
+        for (const std::string& line : readLines(file)) out.insert(lowerWord(line));
+      }
+    return out;
+  };
+  en.abbreviations = scowlSet({"english-abbreviations", "american-abbreviations", "british-abbreviations"}, 95);
+
+  {
+    // Names of people and places SCOWL lists (capitalised), for telling
+    // the names among the common words either language refuses.
+    std::set<std::string> proper =
+        scowlSet({"english-proper-names", "american-proper-names", "british-proper-names"}, 95);
+    for (const std::string& w : scowlSet({"english-upper", "american-upper", "british-upper"}, 60)) proper.insert(w);
+    // The Portuguese dictionary's capitalised stems (Egito, Europa) and its
+    // all-capital ones (ONU, EUA).
+    std::set<std::string> ptProper, ptCapitals;
+    for (const DicEntry& e : parseDic(readFile(opt.hunspell.string() + ".dic"))) {
+      const std::string word = encodeUtf8(e.word);
+      const std::string lower = lowerWord(word);
+      if (lower == word) continue;
+      (upperWord(lower) == word && word.size() > 1 ? ptCapitals : ptProper).insert(lower);
+    }
+    pt.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
+    en.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
+    pt.abbreviations.insert(en.abbreviations.begin(), en.abbreviations.end());
+    proper.insert(ptProper.begin(), ptProper.end());
+    const std::set<std::string> allNames =
+        lineSet({"pt-firstnames.txt", "pt-lastnames.txt", "en-firstnames.txt", "en-lastnames.txt"});
+    pt.properNames = en.properNames = proper;
+    pt.properNames.insert(allNames.begin(), allNames.end());
+    en.properNames.insert(allNames.begin(), allNames.end());
+  }
+  pt.isForeign = [&](const std::string& w) { return scowl.sizeOf(w) != 0; };
+  en.isForeign = [&](const std::string& w) { return std::binary_search(vero.forms().begin(), vero.forms().end(), w); };
 
   const Tuning ptTuning = tuningFor("pt");
   const Tuning enTuning = tuningFor("en");
@@ -396,7 +509,50 @@ int main(int argc, char** argv) try {
       {"VERO forms (letters only, lower case)", vero.forms().size()},
       {"VERO forms left out as clitic cuts (levá of levá-lo, ficamo of ficamo-nos)", vero.cliticCuts()},
       {"VERO stems left out as abbreviations or symbols (abr, atm, csi)", vero.abbreviations().size()},
-      {"VERO stems left out as lower-cased names (olga, nicolau)", ptNames.size()}};
+      {"VERO stems left out as lower-cased names (olga, nicolau)", ptNames.size()},
+      {"... of the VERO forms, those accepted by use (see Acceptance by use)", ptUseCounts.forms}};
+  {
+    std::string use =
+        "A Portuguese form is accepted when its lemma is in use, or when it is frequent itself. A lemma is one "
+        "dictionary entry with one prefix or none (fazer, refazer and desfazer are three lemmas), and a derived word "
+        "(casinha and casão of casa, temedor of temer, calmamente of calmo) is a lemma of its own; its forms are those "
+        "the affix rules give it (plural, gender, conjugation), but for the vós forms of a verb (falais, falastes, "
+        "falai), which Brazilian speech does not use: they stay only where frequent themselves (" +
+        std::to_string(ptUseCounts.vosForms) +
+        " left out). A lemma is in use when its base form (infinitive, "
+        "singular, masculine) is among the " +
+        std::to_string(ptUse.lemmaDepth) + " commonest words of the frequency list, or " +
+        std::to_string(ptUse.formsNeeded) +
+        " of its forms are that no other headword also gives (gala and galas say nothing for the verb galar) and, for "
+        "a verb, that do not end as a noun or an adjective does (the dictionary gives coisa only as a form of "
+        "coisar). A "
+        "form of a lemma not in use is kept when it is itself among the " +
+        std::to_string(ptUse.formDepth) +
+        " commonest words. The hand-kept words come on top.\n\n"
+        "The thresholds, measured (every VERO lemma; forms are the letters-only forms accepted before the 3 to 12 "
+        "letter cut; a form of a lemma not in use still counts where it is among the 20000 commonest):\n\n"
+        "| base or forms among the commonest | forms needed | lemmas in use | of which through their forms | lemmas "
+        "not in use | forms accepted |\n|---|---|---|---|---|---|\n";
+    for (const auto& [r, c] : ptUseGrid)
+      use += "| " + std::to_string(r.lemmaDepth) + " | " + std::to_string(r.formsNeeded) + " | " +
+             std::to_string(c.groupsInUse) + " | " + std::to_string(c.groupsByForms) + " | " +
+             std::to_string(c.groupsDropped) + " | " + std::to_string(c.forms) +
+             (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == ptUse.formsNeeded ? " (chosen)" : "") + " |\n";
+    auto byForms = [&](size_t forms) {
+      for (const auto& [r, c] : ptUseGrid)
+        if (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == forms) return c.groupsByForms;
+      return size_t{0};
+    };
+    use += "\nChosen: " + std::to_string(ptUse.lemmaDepth) + " and " + std::to_string(ptUse.formsNeeded) +
+           " forms. With one form, a single frequent form that is also another word let a whole rare verb in (a "
+           "sample of what it added held galarem and certara, of galar and certar through gala and certa, before "
+           "only forms no other headword gives counted); three forms keep " +
+           std::to_string(byForms(3)) + " lemmas by their forms alone, against " + std::to_string(byForms(2)) +
+           " with two. A depth of 10000 drops everyday lemmas (abacaxi ranks 13133, vassoura 10599); the "
+           "whole list (40000) lets in lemmas whose base the subtitles use only a few times. The reader's sample below "
+           "was judged on the chosen rule.\n";
+    reports[0].useSection = use;
+  }
   std::set<std::string> ptFrequent;
   for (const std::string& w : pt.frequency) ptFrequent.insert(lowerWord(w));
   reports[0].rare = {{"are not in the frequency list", [&](const std::string& w) { return !ptFrequent.count(w); }}};
@@ -422,6 +578,25 @@ int main(int argc, char** argv) try {
       {"are not in the frequency list", [&](const std::string& w) { return !enFrequent.count(w); }}};
   reports[1].previous = enPrevious ? &*enPrevious : nullptr;
   reports[1].frequency = &en.frequency;
+  // The reader's verdicts: "word verdict" a line.
+  auto verdicts = [&](const char* code, const char* file) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(opt.data / code / file)) return out;
+    for (const std::string& line : readCuratedList(opt.data / code / file)) {
+      const size_t space = line.find(' ');
+      const std::string verdict = space == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', space));
+      if (verdict != "everyday" && verdict != "rare" && verdict != "unknown")
+        throw std::runtime_error(std::string(code) + "/" + file + ": not \"word everyday|rare|unknown\": " + line);
+      out[lowerWord(line.substr(0, space))] = verdict;
+    }
+    return out;
+  };
+  const auto ptJudged = verdicts("pt", "reader-sample.txt");
+  const auto ptJudgedBefore = verdicts("pt", "reader-sample-before.txt");
+  const auto enJudged = verdicts("en", "reader-sample.txt");
+  reports[0].judged = &ptJudged;
+  reports[0].judgedBefore = &ptJudgedBefore;
+  reports[1].judged = &enJudged;
   writeFile(arquivo / "REPORT.md", renderReport(sources, reports));
   clock.lap("files written in");
   return 0;

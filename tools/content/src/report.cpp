@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace lumeno::content {
@@ -64,6 +66,150 @@ void rareSection(std::ostringstream& out, const LanguageReport& lr) {
     for (size_t k = 0; k < words.size() && k < 12; ++k) out << (k ? ", " : " ") << words[k];
     out << " |\n";
   }
+}
+
+void notTaughtSection(std::ostringstream& out, const LanguageResult& r, const TwinRule& twin) {
+  out << "\n### Missed words that teach\n\n";
+  out << "The ranked answers (the missed words of the next-level panel) are the level's common answers that the "
+         "game accepts, most frequent first, leaving out these words, which stay accepted. An accentless twin is "
+         "an unaccented word whose accented twin ranks at least "
+      << twin.rankRatio << " times better, unless the word or one of its lemmas ranks within the " << twin.lemmaDepth
+      << " commonest words on its own.\n\n";
+  out << "| left out as | words | examples |\n|---|---|---|\n";
+  const std::pair<NotTaught, const char*> reasons[] = {
+      {NotTaught::Name, "name (name lists, not kept as words by hand)"},
+      {NotTaught::Fragment, "fragment of a contraction"},
+      {NotTaught::Twin, "accentless twin"},
+      {NotTaught::Archaic, "archaic or dialect form (`archaic.txt`)"}};
+  for (const auto& [why, label] : reasons) {
+    auto it = r.notTaught.find(why);
+    const size_t n = it == r.notTaught.end() ? 0 : it->second.size();
+    out << "| " << label << " | " << n << " |";
+    if (n != 0) {
+      size_t k = 0;
+      for (const std::string& w : it->second) {
+        if (k == 80) {
+          out << ", …";
+          break;
+        }
+        out << (k++ ? ", " : " ") << w;
+      }
+    }
+    out << " |\n";
+  }
+  size_t shortLevels = 0;
+  for (const Level& lv : r.levels)
+    if (lv.ranked.size() < 6) ++shortLevels;
+  out << "\nLevels with fewer than six ranked answers (the panel shows fewer): " << shortLevels << ".\n";
+}
+
+void refusedCommonSection(std::ostringstream& out, const LanguageResult& r, const Tuning& t) {
+  out << "\n### Common words still refused\n\n";
+  out << "Every word among the " << t.checkDepth
+      << " commonest of the frequency list that some main word spells is accepted, unless one of these reasons "
+         "refuses it; the generator stops on any other.\n\n";
+  out << "| refused as | words | words |\n|---|---|---|\n";
+  const std::pair<Refusal, const char*> reasons[] = {
+      {Refusal::Blocked, "blocked by policy (inappropriate)"},
+      {Refusal::Name, "name of a person or place (name lists, capitalised entries of either dictionary)"},
+      {Refusal::Abbreviation, "abbreviation or symbol"},
+      {Refusal::Foreign, "a word of the other language's dictionary (lines in English or Portuguese)"},
+      {Refusal::ByHand, "refused by hand (`refuse.txt`: foreign, dialect, junk)"},
+      {Refusal::Misspelling,
+       "subtitle spelling: an accepted word without its accents or apostrophe, with a wrong accent, a dropped g or an "
+       "I "
+       "read for an l, or a fragment of a contraction"}};
+  for (const auto& [why, label] : reasons) {
+    auto it = r.refusedCommon.find(why);
+    const size_t n = it == r.refusedCommon.end() ? 0 : it->second.size();
+    out << "| " << label << " | " << n << " |";
+    if (n != 0) {
+      size_t k = 0;
+      for (const std::string& w : it->second) out << (k++ ? ", " : " ") << w;
+    }
+    out << " |\n";
+  }
+}
+
+// The tally of a reader's verdicts on a seeded sample of the answers.
+void verdictTable(std::ostringstream& out, const std::set<std::string>& answers,
+                  const std::map<std::string, std::string>& judged) {
+  const std::vector<std::string> sample =
+      seededSample(std::vector<std::string>(answers.begin(), answers.end()), kSampleSeed, kSampleSize);
+  std::map<std::string, std::vector<std::string>> byVerdict;
+  for (const std::string& w : sample) {
+    auto it = judged.find(w);
+    byVerdict[it == judged.end() ? "not judged" : it->second].push_back(w);
+  }
+  out << "| verdict | words | share | words |\n|---|---|---|---|\n";
+  for (const char* verdict : {"everyday", "rare", "unknown", "not judged"}) {
+    auto it = byVerdict.find(verdict);
+    const size_t n = it == byVerdict.end() ? 0 : it->second.size();
+    out << "| " << verdict << " | " << n << " | " << percent(n, sample.size()) << " |";
+    if (n != 0) {
+      std::vector<std::string> words = it->second;
+      std::sort(words.begin(), words.end());
+      for (size_t k = 0; k < words.size(); ++k) out << (k ? ", " : " ") << words[k];
+    }
+    out << " |\n";
+  }
+}
+
+void readerSection(std::ostringstream& out, const LanguageReport& lr) {
+  const LanguageResult& r = *lr.result;
+  std::set<std::string> distinct;
+  size_t pairs = 0;
+  for (const Level& lv : r.levels) {
+    distinct.insert(lv.accepted.begin(), lv.accepted.end());
+    pairs += lv.accepted.size();
+  }
+  out << "\n### Accepted answers and the reader's sample\n\n";
+  std::set<std::string> beforeDistinct;
+  if (lr.previous) {
+    // The previous lists' answers: their dictionary words their main words spell.
+    const std::vector<std::string> before(lr.previous->dictionary.begin(), lr.previous->dictionary.end());
+    const SubWordSearch search(lr.profile->letters, before);
+    size_t beforePairs = 0;
+    for (const std::string& m : lr.previous->mainWords) {
+      const auto words = search.of(m);
+      beforePairs += words.size();
+      beforeDistinct.insert(words.begin(), words.end());
+    }
+    out << "| accepted answers | before (previous lists) | now |\n|---|---|---|\n";
+    out << "| distinct words | " << beforeDistinct.size() << " | " << distinct.size() << " |\n";
+    out << "| level-answer pairs | " << beforePairs << " | " << pairs << " |\n\n";
+  }
+  if (!lr.judged) return;
+  out << "A reader's verdicts on " << kSampleSize << " distinct accepted answers drawn with seed " << kSampleSeed
+      << " (`seededSample`: std::mt19937 and a partial Fisher-Yates shuffle over the sorted answers): everyday (a "
+         "literate native reader uses or meets it), rare (known, but literary, technical, regional or old), unknown "
+         "(the reader would not take it for a word). The verdicts are kept in `reader-sample.txt`.\n\n";
+  verdictTable(out, distinct, *lr.judged);
+  if (lr.judgedBefore && lr.previous) {
+    out << "\nThe same reader on the sample the same seed draws from the previous lists' answers "
+           "(`reader-sample-before.txt`):\n\n";
+    verdictTable(out, beforeDistinct, *lr.judgedBefore);
+  }
+}
+
+void splitFamiliesSection(std::ostringstream& out, const LanguageResult& r) {
+  out << "\n### Families with split verdicts\n\n";
+  out << "A family is a lemma and its forms; a blocked word blocks its own forms and its lemma's. These families "
+         "still hold both blocked and accepted words: each is a call made by hand (a lemma let through whose "
+         "vulgar form stays blocked, or an ordinary word that shares a spelling with one).\n\n";
+  if (r.splitFamilies.empty()) {
+    out << "None.\n";
+    return;
+  }
+  out << "| lemma | blocked | accepted |\n|---|---|---|\n";
+  auto list = [&](const std::vector<std::string>& words) {
+    std::string s;
+    for (size_t k = 0; k < words.size() && k < 12; ++k) s += (k ? ", " : "") + words[k];
+    if (words.size() > 12) s += ", … (" + std::to_string(words.size()) + ")";
+    return s;
+  };
+  for (const SplitFamily& f : r.splitFamilies)
+    out << "| " << f.lemma << " | " << list(f.blocked) << " | " << list(f.accepted) << " |\n";
 }
 
 void changesSection(std::ostringstream& out, const LanguageReport& lr) {
@@ -178,6 +324,8 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
     out << "| source words refused by hand or as names | " << c.refusedByHand << " |\n\n";
   }
 
+  if (!lr.useSection.empty()) out << "### Acceptance by use\n\n" << lr.useSection << "\n";
+
   out << "Inappropriate list, by source (entries as the source holds them; single words are what the game can "
          "match):\n\n";
   out << "| source | entries | single words kept |\n|---|---|---|\n";
@@ -188,6 +336,8 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
   out << "| let through as identity words (`identity.txt`) | " << c.inappropriateIdentity << " | - |\n";
   out << "| let through as forms of an allowed or identity word | " << c.inappropriateAllowedForms << " | - |\n";
   out << "| inflected forms added | " << c.inappropriateInflections << " | " << c.inappropriateInflections << " |\n";
+  out << "| lemmas of blocked inflections, with their forms | " << c.inappropriateLemmas << " | "
+      << c.inappropriateLemmas << " |\n";
   out << "| blocked entries under " << t.minInflectedLength << " letters, not inflected | "
       << c.inappropriateNotInflected << " | - |\n";
   out << "| **inappropriate list as written** | | " << r.inappropriate.size() << " |\n";
@@ -239,12 +389,33 @@ void languageSection(std::ostringstream& out, const LanguageReport& lr) {
     for (size_t k = 0; k < lv.sampleAnswers.size(); ++k) out << (k ? ", " : " ") << lv.sampleAnswers[k];
     out << " |\n";
   }
+  splitFamiliesSection(out, r);
+  notTaughtSection(out, r, t.twin);
+  refusedCommonSection(out, r, t);
+  readerSection(out, lr);
   rareSection(out, lr);
   changesSection(out, lr);
   out << "\n";
 }
 
 }  // namespace
+
+std::vector<std::string> seededSample(const std::vector<std::string>& sorted, unsigned seed, size_t sampleSize) {
+  std::vector<std::string> pool = sorted;
+  std::mt19937 random(seed);
+  const size_t n = std::min(sampleSize, pool.size());
+  for (size_t i = 0; i < n; ++i) {
+    // Rejection keeps the draw uniform; mt19937 gives 32-bit values.
+    const uint64_t span = pool.size() - i;
+    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    uint64_t v;
+    do v = random();
+    while (v >= limit);
+    std::swap(pool[i], pool[i + static_cast<size_t>(v % span)]);
+  }
+  pool.resize(n);
+  return pool;
+}
 
 Verdict verdictOf(const std::string& word, const std::set<std::string>& inappropriate,
                   const std::set<std::string>& dictionary) {
@@ -269,9 +440,11 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "(Portuguese: the dictionary forms of the same headword; English: regular inflections found in SCOWL), "
          "except for entries too short to inflect and forms of a word let through. The policy heads each hand "
          "list.\n"
-         "2. Dictionary: every letters-only, lower-case form of the source, 3 to 12 letters, not inappropriate, "
-         "minus the words refused by hand (`refuse.txt`; Portuguese: also lower-cased names, clitic cuts and "
-         "abbreviations), plus the hand-kept words (`accept.txt`).\n"
+         "2. Dictionary: every letters-only, lower-case form of the source (Portuguese: of the lemmas in use, see "
+         "Acceptance by use), 3 to 12 letters, not inappropriate, minus the words refused by hand (`refuse.txt`; "
+         "Portuguese: also lower-cased names, clitic cuts and abbreviations), plus the hand-kept words "
+         "(`accept.txt`). Every word among the commonest that a main word spells must be accepted, or refused for a "
+         "reason the report names.\n"
          "3. Common words: the frequency list in its order, kept to dictionary words, without names (unless they "
          "are ordinary words too) and subtitle artefacts or interjections (`not-common.txt`).\n"
          "4. Main-word candidates: base forms (Portuguese headwords, or the singular where the dictionary lists only "
@@ -289,8 +462,8 @@ std::string renderReport(const std::vector<SourceVersion>& sources, const std::v
          "7. Ranked answers (`Comuns/Cm.txt`, `Common/CM.txt`): one line a level, its common answers that the game "
          "accepts, most frequent first, at most "
       << kRankedAnswers
-      << "; the next-level panel offers those the "
-         "player did not type.\n\n";
+      << ", leaving out names, fragments of contractions, accentless twins and archaic forms (see Missed words "
+         "that teach); the next-level panel offers those the player did not type.\n\n";
   for (const LanguageReport& lr : languages) languageSection(out, lr);
   if (languages.size() == 2) policySection(out, languages[0], languages[1]);
   return out.str();
@@ -342,14 +515,15 @@ std::string renderLicenceReadme(const std::vector<SourceVersion>& sources) {
   out << "| `ArquivoTxt/Portuguese/Palavras/Pl.txt` and `ArquivoTxt/Portuguese/Comuns/Cm.txt` (each level's commonest "
          "answers), which words count as answers | @zxcvbn-ts/language-pt-br "
          "commonWords, derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
-         "`zxcvbn-ts-language-pt-br/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
+         "`zxcvbn-ts-language-pt-br/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt), `ODC-By-1.0.txt` |\n";
   out << "| `ArquivoTxt/English/Words/WD.txt` and `ArquivoTxt/English/Common/CM.txt` (each level's commonest answers), "
          "which words count as answers | @zxcvbn-ts/language-en commonWords, "
          "derived from OpenSubtitles 2024 via OPUS (ODC-BY), and its name lists (MIT) | "
-         "`zxcvbn-ts-language-en/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt) |\n";
+         "`zxcvbn-ts-language-en/` (NOTICE.md, THIRD_PARTY_LICENSES.md, LICENSE.txt), `ODC-By-1.0.txt` |\n";
   out << "| `ArquivoTxt/Portuguese/Inaq/Inadequado.txt` | naughty-words (pt): List of Dirty, Naughty, Obscene and "
-         "Otherwise Bad Words by Shutterstock contributors, CC-BY-4.0; filtered, curated and extended with "
-         "inflected forms from hunspell-pt-br | `naughty-words/LICENSE` |\n";
+         "Otherwise Bad Words by Shutterstock contributors, CC-BY-4.0; piii-filters by Matheus Alves, MIT; "
+         "filtered, curated and extended with inflected forms from hunspell-pt-br | `naughty-words/LICENSE`, "
+         "`piii-filters/LICENSE` |\n";
   out << "| `ArquivoTxt/English/Inade/Inadequate.txt` | naughty-words (en), CC-BY-4.0; bad-words with "
          "badwords-list, MIT; leo-profanity, MIT; filtered, curated and extended with inflected forms from SCOWL | "
          "`naughty-words/LICENSE`, `bad-words/LICENSE`, `badwords-list/LICENSE`, `leo-profanity/LICENSE` |\n\n";

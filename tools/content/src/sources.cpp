@@ -28,25 +28,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The word with its accents taken off (café: cafe); the word itself when it
-// has none or when a letter does not come apart into a plain one.
-std::string withoutAccents(const std::string& word) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  if (U_FAILURE(status)) throw std::runtime_error("no NFD normaliser");
-  const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString::fromUTF8(word), status);
-  if (U_FAILURE(status)) throw std::runtime_error("cannot normalise " + word);
-  icu::UnicodeString plain;
-  for (int32_t i = 0; i < decomposed.length();) {
-    const UChar32 c = decomposed.char32At(i);
-    if (u_charType(c) != U_NON_SPACING_MARK) plain.append(c);
-    i += U16_LENGTH(c);
-  }
-  std::string out;
-  plain.toUTF8String(out);
-  return out;
-}
-
 bool isVowel(char32_t c) { return std::u32string_view(U"aeiouyáàâãéêíóôõúü").find(c) != std::u32string_view::npos; }
 
 }  // namespace
@@ -72,7 +53,8 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
                                        const std::set<std::string>& keepAnyway)
     : rules_(AffixRules::parse(affText)), entries_(parseDic(dicText)) {
   std::set<std::string> forbidden;
-  std::vector<std::u32string> out, cuts;
+  std::vector<FormGroup> groups;
+  std::vector<std::u32string> cuts;
   std::vector<std::string> cutForms;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const DicEntry& e = entries_[i];
@@ -95,11 +77,20 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
     } else if (!rules_.needsAffix(e.flags)) {
       headwords_.insert(head);
     }
-    out.clear();
+    groups.clear();
     cuts.clear();
-    rules_.expand(e, out, /*withPrefixes=*/true, keep, &cuts);
-    for (const std::u32string& f : out)
-      if (lowerLetters(f)) forms_.push_back(encodeUtf8(f));
+    rules_.expandGroups(e, groups, /*withPrefixes=*/true, keep, &cuts);
+    for (size_t g = 0; g < groups.size(); ++g) {
+      WordGroup group;
+      group.base = encodeUtf8(groups[g].base);
+      group.headword = head;
+      group.ownEntry = !groups[g].prefixed;
+      for (const std::u32string& f : groups[g].forms)
+        if (lowerLetters(f)) group.forms.push_back(encodeUtf8(f));
+      if (group.forms.empty()) continue;
+      forms_.insert(forms_.end(), group.forms.begin(), group.forms.end());
+      groups_.push_back(std::move(group));
+    }
     for (const std::u32string& f : cuts)
       if (lowerLetters(f)) cutForms.push_back(encodeUtf8(f));
   }
@@ -113,6 +104,92 @@ HunspellDictionary::HunspellDictionary(const std::string& affText, const std::st
     if (!std::binary_search(forms_.begin(), forms_.end(), f)) ++cliticCuts_;
   std::erase_if(forms_, [&](const std::string& f) { return forbidden.count(f) != 0; });
   for (const std::string& f : forbidden) headwords_.erase(f);
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    WordGroup& group = groups_[g];
+    std::erase_if(group.forms, [&](const std::string& f) { return forbidden.count(f) != 0; });
+    std::sort(group.forms.begin(), group.forms.end(), std::less<std::string>());
+    group.forms.erase(std::unique(group.forms.begin(), group.forms.end()), group.forms.end());
+    if (group.ownEntry)
+      for (const std::string& f : group.forms) ownGroupsOf_[f].push_back(g);
+  }
+}
+
+bool isVosForm(const std::string& base, const std::string& form) {
+  if (form == base) return false;
+  const bool ar = endsWith(base, "ar"), er = endsWith(base, "er") || endsWith(base, "or") || endsWith(base, "ôr");
+  if (!ar && !er && !endsWith(base, "ir")) return false;
+  // falais, faleis, falastes, falardes; the imperative falai, comei (for
+  // -ir verbs it is the first person, parti, and stays).
+  for (const char* tail : {"ais", "eis", "stes", "des"})
+    if (endsWith(form, tail)) return true;
+  return (ar && endsWith(form, "ai")) || (er && endsWith(form, "ei"));
+}
+
+bool readsAsNoun(const std::string& base, const std::string& form) {
+  // Infinitives end in -ar, -er, -ir, and -por for the compounds of pôr
+  // (flor and dor are nouns).
+  const bool verb = endsWith(base, "ar") || endsWith(base, "er") || endsWith(base, "ir") || endsWith(base, "por") ||
+                    endsWith(base, "pôr");
+  // The gerund (mostrando) is the verb's own.
+  if (!verb || form == base || endsWith(form, "ndo")) return false;
+  for (const char* tail : {"a", "o", "e", "as", "os", "es"})
+    if (endsWith(form, tail)) return true;
+  return false;
+}
+
+std::vector<std::string> HunspellDictionary::lemmasOf(const std::string& form) const {
+  std::vector<std::string> out;
+  auto it = ownGroupsOf_.find(form);
+  if (it == ownGroupsOf_.end()) return out;
+  for (size_t g : it->second) out.push_back(groups_[g].headword);
+  std::sort(out.begin(), out.end(), std::less<std::string>());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<std::string> HunspellDictionary::formsInUse(const std::map<std::string, size_t>& rank, const UseRule& rule,
+                                                        UseCounts* counts) const {
+  auto within = [&](const std::string& w, size_t depth) {
+    auto it = rank.find(w);
+    return it != rank.end() && it->second < depth;
+  };
+  std::vector<std::string> out;
+  UseCounts c;
+  for (const WordGroup& g : groups_) {
+    // Only forms no other headword gives count as evidence: gala and galas
+    // are nouns of their own, and say nothing for the verb galar. Nor does a
+    // verb form that reads as a noun or an adjective (the dictionary gives
+    // coisa, rota and ponta only as forms of coisar, rotar and pontar).
+    size_t known = 0;
+    for (const std::string& f : g.forms) {
+      auto owners = ownGroupsOf_.find(f);
+      const bool shared =
+          owners != ownGroupsOf_.end() && std::any_of(owners->second.begin(), owners->second.end(),
+                                                      [&](size_t other) { return groups_[other].base != g.base; });
+      if (!shared && !readsAsNoun(g.base, f) && within(f, rule.lemmaDepth)) ++known;
+    }
+    const bool byBase = within(g.base, rule.lemmaDepth);
+    if (byBase || known >= rule.formsNeeded) {
+      ++c.groupsInUse;
+      if (!byBase) ++c.groupsByForms;
+      for (const std::string& f : g.forms) {
+        if (isVosForm(g.base, f) && !within(f, rule.formDepth)) {
+          ++c.vosForms;
+          continue;
+        }
+        out.push_back(f);
+      }
+    } else {
+      ++c.groupsDropped;
+      for (const std::string& f : g.forms)
+        if (within(f, rule.formDepth)) out.push_back(f);
+    }
+  }
+  std::sort(out.begin(), out.end(), std::less<std::string>());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  c.forms = out.size();
+  if (counts) *counts = c;
+  return out;
 }
 
 std::vector<std::string> HunspellDictionary::suffixFormsOf(const std::string& headword) const {
@@ -211,6 +288,40 @@ std::vector<std::string> ScowlDictionary::inflectionsOf(const std::string& w) co
   std::vector<std::string> out;
   for (const std::string& t : tries)
     if (size_.count(t)) out.push_back(t);
+  std::sort(out.begin(), out.end(), std::less<std::string>());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<std::string> ScowlDictionary::baseFormsOf(const std::string& w) const {
+  // Only true inflections (plural, past, -ing): an -er noun is a word of
+  // its own (hooker is not a form of hook).
+  auto vowel = [](char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; };
+  auto cut = [&](size_t n) { return w.size() > n ? w.substr(0, w.size() - n) : std::string(); };
+  std::vector<std::string> tries;
+  if (endsWith(w, "ies") || endsWith(w, "ied")) tries.push_back(cut(3) + "y");
+  if (endsWith(w, "es")) tries.push_back(cut(2));
+  if (endsWith(w, "s") && !endsWith(w, "ss")) tries.push_back(cut(1));
+  if (endsWith(w, "ed")) tries.insert(tries.end(), {cut(1), cut(2)});
+  if (endsWith(w, "ing")) tries.insert(tries.end(), {cut(3), cut(3) + "e"});
+  // stopped, stopping: the doubled consonant goes
+  for (const char* tail : {"ed", "ing"}) {
+    const size_t n = std::string(tail).size();
+    if (endsWith(w, tail) && w.size() > n + 3 && w[w.size() - n - 1] == w[w.size() - n - 2])
+      tries.push_back(cut(n + 1));
+  }
+  std::vector<std::string> out;
+  for (const std::string& base : tries) {
+    if (base.size() < 3 || base == w || !size_.count(base)) continue;
+    // One short vowel before a final consonant doubles it (rap: rapped), so
+    // raped is no form of rap; a base in e takes d (rape: raped).
+    const char last = base.back();
+    const bool doubles = !vowel(last) && last != 'w' && last != 'x' && last != 'y' && vowel(base[base.size() - 2]) &&
+                         (base.size() < 3 || !vowel(base[base.size() - 3]));
+    if (doubles && (w == base + "ed" || w == base + "ing")) continue;
+    const auto forms = inflectionsOf(base);
+    if (std::find(forms.begin(), forms.end(), w) != forms.end()) out.push_back(base);
+  }
   std::sort(out.begin(), out.end(), std::less<std::string>());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;

@@ -5,11 +5,36 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "affix.h"
 
 namespace lumeno::content {
+
+// Which lemmas count as in use, measured against a frequency list (ranks
+// from 0, most frequent first).
+struct UseRule {
+  size_t lemmaDepth = 0;   // a lemma is in use when its base form ranks within this depth,
+  size_t formsNeeded = 0;  // or this many of its forms do
+  size_t formDepth = 0;    // a form of a lemma not in use is kept when it ranks within this depth itself
+};
+
+struct UseCounts {
+  size_t vosForms = 0;  // forms of lemmas in use left out as vós forms
+  size_t groupsInUse = 0;
+  size_t groupsByForms = 0;  // of those, in use through their forms, not their base form
+  size_t groupsDropped = 0;
+  size_t forms = 0;
+};
+
+// A verb form of the second person plural (vós: falais, falastes, falai),
+// which Brazilian speech has replaced with vocês; base is the infinitive.
+bool isVosForm(const std::string& base, const std::string& form);
+
+// A form of a verb (base: its infinitive) ending as a noun or an adjective
+// does (coisa of coisar, sagrado of sagrar): no evidence that the verb is used.
+bool readsAsNoun(const std::string& base, const std::string& form);
 
 // Brazilian Portuguese from a hunspell pair, fully expanded.
 class HunspellDictionary {
@@ -30,6 +55,17 @@ class HunspellDictionary {
   // entry whose headword is this word.
   std::vector<std::string> suffixFormsOf(const std::string& headword) const;
 
+  // The headwords whose own suffixed forms hold this form (picar and pica
+  // for pica), sorted; none when no entry gives it without a prefix.
+  std::vector<std::string> lemmasOf(const std::string& form) const;
+
+  // The forms of every lemma in use, but for its vós forms, and the forms
+  // that are frequent in their own right; sorted. A lemma is one entry with one prefix or none
+  // (fazer, refazer and desfazer are three): its base form and the forms
+  // its suffixes give.
+  std::vector<std::string> formsInUse(const std::map<std::string, size_t>& rank, const UseRule& rule,
+                                      UseCounts* counts = nullptr) const;
+
   size_t entryCount() const { return entries_.size(); }
   size_t rejectedEntries() const { return rejected_; }
   size_t keptAnyway() const { return keptAnyway_; }
@@ -41,8 +77,16 @@ class HunspellDictionary {
   const std::vector<std::string>& abbreviations() const { return abbreviations_; }
 
  private:
+  struct WordGroup {
+    std::string base;
+    std::string headword;            // of the entry that gives it
+    std::vector<std::string> forms;  // sorted
+    bool ownEntry = false;           // no prefix: the headword's own forms, or a word derived from it
+  };
   AffixRules rules_;
   std::vector<DicEntry> entries_;
+  std::vector<WordGroup> groups_;
+  std::unordered_map<std::string, std::vector<size_t>> ownGroupsOf_;  // looked up only
   std::multimap<std::string, size_t> byHeadword_;
   std::vector<std::string> forms_;
   std::set<std::string> headwords_;
@@ -81,6 +125,8 @@ class ScowlDictionary {
   bool isRegularInflection(const std::string& word) const;
   // Regular inflections of a word that the lists hold (any size read).
   std::vector<std::string> inflectionsOf(const std::string& word) const;
+  // The listed words this one is a regular inflection of (shag for shagged).
+  std::vector<std::string> baseFormsOf(const std::string& word) const;
   const std::vector<std::string>& filesRead() const { return files_; }
 
  private:

@@ -1,6 +1,10 @@
 // utf8.cpp: strict UTF-8, UTF-16 and code-point conversions.
 #include "utf8.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <stdexcept>
 
 #include "platform/utf.h"
@@ -57,6 +61,23 @@ std::u32string fromUtf16(std::u16string_view text) {
 std::string_view stripBom(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   return text;
+}
+
+std::string withoutAccents(const std::string& word) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) throw std::runtime_error("no NFD normaliser");
+  const icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString::fromUTF8(word), status);
+  if (U_FAILURE(status)) throw std::runtime_error("cannot normalise " + word);
+  icu::UnicodeString plain;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) plain.append(c);
+    i += U16_LENGTH(c);
+  }
+  std::string out;
+  plain.toUTF8String(out);
+  return out;
 }
 
 }  // namespace lumeno::content

@@ -22,4 +22,8 @@ std::string utf16ToUtf8(std::u16string_view text);
 // Drops a leading byte-order mark, which the dictionary files carry.
 std::string_view stripBom(std::string_view text);
 
+// The word with its accents taken off (café: cafe); the word itself when it
+// has none or when a letter does not come apart into a plain one.
+std::string withoutAccents(const std::string& word);
+
 }  // namespace lumeno::content
