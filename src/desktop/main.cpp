@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumeno: %s\n", why.c_str());
         return 1;
       }
-      auto report = desktop::deliverDueReminders(folder, desktop::DesktopSystem(folder).now());
+      auto report = services::deliverDueReminders(folder, desktop::DesktopSystem(folder).now());
       if (!report.problem.empty()) {
         std::fprintf(stderr, "lumeno: %s\n", report.problem.c_str());
         return 1;

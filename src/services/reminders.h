@@ -19,7 +19,7 @@
 #include "platform/resource_pack.h"
 #include "platform/services.h"
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 // Below the data folder: the pending reminder, and the icons it names.
 inline constexpr const char* kReminderFile = "/reminder.pending";
@@ -86,4 +86,4 @@ DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform
 // One reminder through libnotify (the desktop's notification server).
 std::string showWithLibnotify(const PendingReminder& reminder, const std::string& dataFolder);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

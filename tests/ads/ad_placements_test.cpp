@@ -227,7 +227,7 @@ TEST(Rewarded, SkipRewardHoldsThePacingCountAtItsLowestInsteadOfOverflowing) {
 
 TEST(Rewarded, SkipRewardWithoutAGradeElementDoesEverythingElse) {
   static const platform::ResourcePack pack = [] {
-    platform::ResourcePack p = testing::realPack();
+    platform::ResourcePack p = test_support::realPack();
     auto layout = nlohmann::json::parse(*p.find("screens/Portugues"));
     bool untagged = false;
     for (auto& e : layout["elements"])

@@ -14,7 +14,7 @@
 #include <SDL.h>
 #endif
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 // The bundled font, read from the source tree.
 inline std::string bundledFont(const char* file = "DejaVuSans.ttf") {
@@ -78,4 +78,4 @@ inline std::string solidSvg(const char* fill, int width = 40, int height = 40) {
 }
 #endif
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

@@ -18,14 +18,14 @@
 
 namespace lumeno::level_test {
 
-using testing::kEnglish;
-using testing::kPortuguese;
+using test_support::kEnglish;
+using test_support::kPortuguese;
 
-class LevelGame : public testing::GameFixture {
+class LevelGame : public test_support::GameFixture {
  public:
   using Setup = std::function<void(state::PlayerData&)>;
 
-  explicit LevelGame(const platform::ResourcePack& pack = testing::realPack()) : GameFixture(pack) {
+  explicit LevelGame(const platform::ResourcePack& pack = test_support::realPack()) : GameFixture(pack) {
     h.start();
     h.advance(3.5);
   }

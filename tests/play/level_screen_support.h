@@ -21,12 +21,12 @@
 
 namespace lumeno::level_test {
 
-using testing::kEnglish;
-using testing::kPortuguese;
+using test_support::kEnglish;
+using test_support::kPortuguese;
 
 inline platform::ResourcePack gamePack() {
   platform::ResourcePack pack;
-  const platform::ResourcePack& real = testing::realPack();
+  const platform::ResourcePack& real = test_support::realPack();
   for (const auto& name : real.names()) pack.put(name, std::string(*real.find(name)));
   pack.put("screens/Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})");
   auto lists = play_test::portugueseLists();
@@ -49,7 +49,7 @@ inline const std::vector<std::u16string>& acceptedWords(int language) {
 }
 
 // A run of the game: the player state from the boot screen, then level screens.
-class Game : public testing::GameFixture {
+class Game : public test_support::GameFixture {
  public:
   using Setup = std::function<void(state::PlayerData&)>;
   using Register = std::function<void(platform::ControllerRegistry&)>;

@@ -101,8 +101,8 @@ inline platform::ResourcePack levelPack(const std::map<std::string, std::string>
   pack.put("screens/English", levelLayout("English"));
   for (const auto& [name, text] : lists) pack.put(name, text);
   // The level screens include shared parts.
-  for (const auto& name : testing::realPack().names())
-    if (name.rfind("screens/parts/", 0) == 0) pack.put(name, std::string(*testing::realPack().find(name)));
+  for (const auto& name : test_support::realPack().names())
+    if (name.rfind("screens/parts/", 0) == 0) pack.put(name, std::string(*test_support::realPack().find(name)));
   return pack;
 }
 

@@ -8,9 +8,9 @@
 namespace lumeno {
 namespace {
 
-using testing::kEnglish;
-using testing::kPortuguese;
-using testing::RewardGame;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::RewardGame;
 
 constexpr float kStep = 0.02f;  // one fixed step of fill
 

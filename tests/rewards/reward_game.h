@@ -11,7 +11,7 @@
 
 #include "support/game_fixture.h"
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 inline const platform::ResourcePack& rewardPack() {
   static const platform::ResourcePack pack = [] {
@@ -37,4 +37,4 @@ struct RewardGame : GameFixture {
   }
 };
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

@@ -7,9 +7,9 @@
 namespace lumeno {
 namespace {
 
-using testing::kEnglish;
-using testing::kPortuguese;
-using testing::RewardGame;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::RewardGame;
 
 TEST(Shop, BuyingSpendsFiftyOfTheLanguageBeingPlayedOrShowsTheNotice) {
   struct Case {

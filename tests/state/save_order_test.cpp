@@ -44,7 +44,7 @@ int playAndPress(const std::string& folder) {
   state::PlayerData& data = *state::PlayerData::gameControl.get();
   data.typeLanguage = 1;
   h.open("Portugues");
-  const auto& words = level_test::acceptedWords(testing::kPortuguese);
+  const auto& words = level_test::acceptedWords(test_support::kPortuguese);
   for (std::int32_t i = 0; i <= level::Niveis::gameControl->numberWords; ++i) {
     h.type("Entrada", words.at(static_cast<std::size_t>(i)));
     h.press("Ok");

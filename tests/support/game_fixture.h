@@ -18,7 +18,7 @@
 #include "state/save_format.h"
 #include "support/fixture_pack.h"
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 // typeLanguage as the game saves it.
 inline constexpr int kPortuguese = static_cast<int>(state::Language::Portuguese);
@@ -65,4 +65,4 @@ class GameFixture {
   driver::Headless h;
 };
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

@@ -12,7 +12,7 @@
 namespace lumeno::view {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 // The level screen's word label and input, with things that may cover the tiles.
 platform::ResourcePack tilesPack() {

@@ -4,7 +4,7 @@
 #include "desktop/desktop_fixture.h"
 #include "platform/resource_pack.h"
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 // Buttons and a text input, with a dialog that can cover them.
 inline platform::ResourcePack inputPack() {
@@ -28,4 +28,4 @@ inline platform::ResourcePack inputPack() {
   return pack;
 }
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

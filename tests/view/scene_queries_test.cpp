@@ -14,8 +14,8 @@
 namespace lumeno::view {
 namespace {
 
-using testing::inputPack;
-using testing::screenJson;
+using test_support::inputPack;
+using test_support::screenJson;
 
 TEST(SceneQueries, PointerTargetsAndEscape) {
   platform::ResourcePack pack = inputPack();

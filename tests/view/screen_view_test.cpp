@@ -13,7 +13,7 @@
 namespace lumeno::view {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 platform::ResourcePack boardPack() {
   platform::ResourcePack pack;

@@ -9,7 +9,7 @@
 namespace lumeno::view {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 platform::ResourcePack viewPack() {
   // Layout order differs from reading order on purpose.

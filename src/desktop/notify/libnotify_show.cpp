@@ -7,7 +7,7 @@
 #include <libnotify/notify.h>
 #endif
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 namespace {
 
@@ -48,4 +48,4 @@ DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform
   return report;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

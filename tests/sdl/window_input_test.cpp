@@ -15,11 +15,11 @@
 #include "view/scene_queries.h"
 #include "driver/headless.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
-using testing::inputPack;
-using testing::screenJson;
+using test_support::inputPack;
+using test_support::screenJson;
 
 class WindowInputTest : public ::testing::Test {
  protected:
@@ -461,6 +461,6 @@ TEST_F(WindowTilesTest, ATapInTheBarsClosesOnlyABackdropPanel) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif
