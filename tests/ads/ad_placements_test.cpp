@@ -6,17 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "level/level_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {
 
-using level_test::kEnglish;
-using level_test::kPortuguese;
-using level_test::LevelGame;
 using platform::AdKind;
 using platform::FakeAds;
 using state::PlayerData;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::LevelGame;
 
 constexpr auto kLoaded = FakeAds::Outcome::Loaded;
 constexpr auto kFailed = FakeAds::Outcome::Failed;

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/text_view.h"
 #include "sdl/sdl_handles.h"
 #include "driver/headless.h"

@@ -3,7 +3,7 @@
 
 #include "platform/utf.h"
 #include "rewards/free_spin.h"
-#include "rewards/reward_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {

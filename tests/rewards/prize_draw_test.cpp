@@ -5,7 +5,7 @@
 #include "platform/fakes.h"
 #include "platform/key_value_file.h"
 #include "game/game.h"
-#include "rewards/reward_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
-#include "rewards/reward_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "view/house_ads_scene.h"
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
 namespace lumeno::sdl {

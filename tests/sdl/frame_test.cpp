@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 #include "sdl/sdl_handles.h"
 

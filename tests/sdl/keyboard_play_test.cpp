@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/scene_queries.h"
 #include "sdl/window_input.h"
 #include "scene_geometry.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "sdl/lru_cache.h"
 #include "sdl/svg_size.h"
 #include "sdl/text_layout.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"

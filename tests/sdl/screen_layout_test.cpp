@@ -9,7 +9,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/script.h"

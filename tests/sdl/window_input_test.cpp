@@ -10,8 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "desktop/desktop_fixture.h"
-#include "view/scene_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/scene_queries.h"
 #include "driver/headless.h"
 

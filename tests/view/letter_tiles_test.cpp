@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 #include "platform/utf.h"
 

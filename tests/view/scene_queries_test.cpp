@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/headless.h"
-#include "view/scene_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace lumeno::view {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
 namespace lumeno::view {

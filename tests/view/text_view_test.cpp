@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
 namespace lumeno::view {
