@@ -9,7 +9,7 @@
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
-#include "services/reminders.h"
+#include "desktop/notify/libnotify_show.h"
 #include "desktop/options.h"
 #include "driver/headless.h"
 #include "driver/script.h"
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumeno: %s\n", why.c_str());
         return 1;
       }
-      auto report = services::deliverDueReminders(folder, desktop::DesktopSystem(folder).now());
+      auto report = desktop::deliverDueReminders(folder, desktop::DesktopSystem(folder).now());
       if (!report.problem.empty()) {
         std::fprintf(stderr, "lumeno: %s\n", report.problem.c_str());
         return 1;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "desktop/notify/libnotify_show.h"
 #include "services/house_ads.h"
 #include "game/game.h"
 
@@ -48,7 +49,7 @@ DesktopGame::~DesktopGame() { engine_.reset(); }
 
 void DesktopGame::start() {
   // A reminder that fell due while the game was closed shows now.
-  auto report = services::deliverDueReminders(system_.dataFolder(), system_.now());
+  auto report = deliverDueReminders(system_.dataFolder(), system_.now());
   if (!report.problem.empty()) system_.warn(report.problem);
   engine_->requestScreen(firstScreen_);
 }

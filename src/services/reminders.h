@@ -80,10 +80,4 @@ struct DeliveryReport {
 // kept, not removed.
 DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform::LocalDateTime& now,
                                    const ShowReminder& show);
-// The same through libnotify: what `lumeno remind` runs.
-DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform::LocalDateTime& now);
-
-// One reminder through libnotify (the desktop's notification server).
-std::string showWithLibnotify(const PendingReminder& reminder, const std::string& dataFolder);
-
 }  // namespace lumeno::services
