@@ -20,6 +20,9 @@ FrameResult Frame::run(double now, double elapsed, SoundMirror* sound) {
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
         event.type == SDL_RENDER_DEVICE_RESET)
       redraw_ = true;
+    // Kept pictures live in target textures, which these leave without pixels.
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+      scene_.forgetPictures(event.type == SDL_RENDER_DEVICE_RESET);
     if (overlay_.handle(event, engine_, scene_.viewport(), result.sx, result.sy)) continue;
     input_.handle(event, engine_, scene_.viewport(), result.sx, result.sy, now);
   }

@@ -75,9 +75,20 @@ SDL_Rect outward(const SDL_FRect& r) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const platform::ResourcePack& pack, LogFn log)
     : renderer_(renderer), pack_(pack), log_(std::move(log)) {
   SDL_RendererInfo info{};
-  softwareTargets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                     (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  targets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  softwareTargets_ = targets_ && (info.flags & SDL_RENDERER_SOFTWARE);
   cacheUnder_ = softwareTargets_;
+}
+
+void SceneRenderer::forgetPictures(bool deviceLost) {
+  underValid_ = false;
+  dropped_ = false;
+  if (!deviceLost) return;
+  under_.reset();
+  texts_.clear();
+  images_.clear();
+  corners_.clear();
+  shapes_.clear();
 }
 
 void SceneRenderer::draw(const platform::Engine& engine, const DrawState& state) {
@@ -155,22 +166,24 @@ void SceneRenderer::planDraw(const view::Roots& roots, const DrawState& state) {
     for (std::size_t i = 0; i < j; ++i)
       if (!covered_[i]) covered_[i] = ownDrawingCovered(i, bands[0], state) || ownDrawingCovered(i, bands[1], state);
   }
-  if (!cacheUnder_ || backdrop_ == kNoBackdrop) {
-    backdrop_ = kNoBackdrop;
-    return;
-  }
+  // The whole picture, when kept, is kept whether there is a backdrop or not.
+  whole_ = cacheWhole_ && !order_.empty();
+  if (whole_) backdrop_ = order_.size() - 1;
+  else if (!cacheUnder_) backdrop_ = kNoBackdrop;
+  if (backdrop_ == kNoBackdrop) return;
   // What the picture under the backdrop depends on: those elements, which of
-  // them later ones hide, and the output.
+  // them later ones hide, the caret in the one it blinks in, and the output.
   prints_.resize(backdrop_ + 1);
   std::uint64_t print = 0xcbf29ce484222325ull;
   for (std::size_t i = 0; i <= backdrop_; ++i) {
-    prints_[i] = mixed(elementFingerprint(*order_[i], state), covered_[i]);
+    const bool caret = state.caretOn && state.focused == order_[i];
+    prints_[i] = mixed(mixed(elementFingerprint(*order_[i], state), covered_[i]), caret);
     print = mixed(print, prints_[i]);
   }
   std::uint64_t frame = mixed(static_cast<std::uint64_t>(outputW_) << 32 | static_cast<std::uint32_t>(outputH_),
                               reinterpret_cast<std::uintptr_t>(occluder_));
-  frame = mixed(frame, static_cast<std::uint64_t>(state.focusRing) << 2 |
-                           static_cast<std::uint64_t>(state.caretOn) << 1 | static_cast<std::uint64_t>(state.text));
+  frame = mixed(frame, static_cast<std::uint64_t>(state.focusRing) << 2 | static_cast<std::uint64_t>(whole_) << 1 |
+                           static_cast<std::uint64_t>(state.text));
   framePrint_ = frame;
   underPrint_ = mixed(print, frame);
 }
@@ -235,41 +248,27 @@ void SceneRenderer::beginUnder() {
   // The same elements, some of them changed: only where they were and are
   // now is drawn again, while that stays a small part of the canvas.
   const std::vector<const Element*> under(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(backdrop_) + 1);
-  if (underValid_ && framePrint_ == keptFrame_ && under == keptOrder_) {
-    SDL_Rect damage{};
-    bool any = false;
-    for (std::size_t i = 0; i <= backdrop_; ++i) {
-      if (prints_[i] == keptPrints_[i]) continue;
-      const SDL_Rect now = drawnBounds(i, {});
-      SDL_Rect both{};
-      SDL_UnionRect(&keptBounds_[i], &now, &both);
-      if (any) SDL_UnionRect(&damage, &both, &damage);
-      else damage = both;
-      any = true;
-      keptBounds_[i] = now;
-      keptPrints_[i] = prints_[i];
-    }
-    SDL_Rect clip{};
-    const long area = static_cast<long>(canvasClip_.w) * canvasClip_.h;
-    if (any && SDL_IntersectRect(&damage, &canvasClip_, &clip) && static_cast<long>(clip.w) * clip.h * 4 <= area &&
-        SDL_SetRenderTarget(renderer_, under_.get()) == 0) {
-      activeClip_ = clip;
-      SDL_RenderSetClipRect(renderer_, &activeClip_);
-      intoUnder_ = true;
-      keptPrint_ = underPrint_;
-      lastPrint_ = underPrint_;
-      under_mode_ = Under::Repaired;
-      return;
-    }
+  SDL_Rect clip{};
+  const bool small = smallChange(under, clip);
+  if (underValid_ && small && SDL_SetRenderTarget(renderer_, under_.get()) == 0) {
+    activeClip_ = clip;
+    SDL_RenderSetClipRect(renderer_, &activeClip_);
+    intoUnder_ = true;
+    keptPrint_ = underPrint_;
+    lastPrint_ = underPrint_;
+    under_mode_ = Under::Repaired;
+    return;
   }
   // After a picture was dropped for a change too large to repair, a new one
-  // is made only once what is under the backdrop has held for a draw: what
-  // changes all over at every frame would otherwise pay for pictures never used.
-  const bool held = underPrint_ == lastPrint_;
+  // is made only once what is under the backdrop has held for a draw, or
+  // changed since it as little as a repair would take: what changes all over
+  // at every frame would otherwise pay for pictures never used.
+  const bool held = underPrint_ == lastPrint_ || small;
   lastPrint_ = underPrint_;
   if (underValid_) dropped_ = true;
   underValid_ = false;
   if (dropped_ && !held) {
+    noteDrawn(under);  // what the next draw's change is measured from
     backdrop_ = kNoBackdrop;
     return;
   }
@@ -291,6 +290,32 @@ void SceneRenderer::beginUnder() {
   intoUnder_ = true;
   under_mode_ = Under::Drawn;
   keptPrint_ = underPrint_;
+  noteDrawn(under);
+}
+
+// Whether the elements under the backdrop are those of the last draw, changed
+// only within a small part of the canvas, given in clip; notes where they are now.
+bool SceneRenderer::smallChange(const std::vector<const Element*>& under, SDL_Rect& clip) {
+  if (framePrint_ != keptFrame_ || under != keptOrder_) return false;
+  SDL_Rect damage{};
+  bool any = false;
+  for (std::size_t i = 0; i <= backdrop_; ++i) {
+    if (prints_[i] == keptPrints_[i]) continue;
+    const SDL_Rect now = drawnBounds(i, {});
+    SDL_Rect both{};
+    SDL_UnionRect(&keptBounds_[i], &now, &both);
+    if (any) SDL_UnionRect(&damage, &both, &damage);
+    else damage = both;
+    any = true;
+    keptBounds_[i] = now;
+    keptPrints_[i] = prints_[i];
+  }
+  const long area = static_cast<long>(canvasClip_.w) * canvasClip_.h;
+  return any && SDL_IntersectRect(&damage, &canvasClip_, &clip) && static_cast<long>(clip.w) * clip.h * 4 <= area;
+}
+
+// What this draw puts under the backdrop, element by element, and where.
+void SceneRenderer::noteDrawn(const std::vector<const Element*>& under) {
   keptFrame_ = framePrint_;
   keptOrder_ = under;
   keptPrints_ = prints_;
@@ -353,11 +378,11 @@ void SceneRenderer::drawElement(const Element& e, const DrawState& state) {
   float radius = e.cornerRadius * viewport_.scale;
   const bool kept = reused_ && index <= backdrop_;  // in the picture copied from the last draw
   if (!skipping_ && !kept && !covered_[index]) drawOwn(e, r, radius, state);
-  if (intoUnder_ && index == backdrop_) endUnder();
+  if (intoUnder_ && index == backdrop_ && !whole_) endUnder();
   for (const auto& child : e.children()) drawElement(*child, state);
   if (skipping_) return;
-  // Feedback drawn before the backdrop is in that picture too.
-  if (reused_ && drawing_ <= backdrop_) return;
+  // Feedback drawn before the backdrop is in that picture too; a whole picture holds all of it.
+  if (reused_ && (whole_ || drawing_ <= backdrop_)) return;
 
   // Feedback goes over the children, so a caption label darkens with its button.
   if (e.kind() == ElementKind::Button) {

@@ -86,8 +86,17 @@ class SceneRenderer {
   // in a picture of its own and copied while it does not change. On by
   // default for the software renderer, where blending a backdrop is the
   // slowest part of a frame; off otherwise (a target texture can be lost).
-  void cacheUnderBackdrops(bool on) { cacheUnder_ = on && softwareTargets_; }
-  // What the last draw did with the picture under the backdrop.
+  void cacheUnderBackdrops(bool on) { cacheUnder_ = on && targets_; }
+  // Whether the whole picture of the elements, backdrop or not, is kept and
+  // copied, drawn again only where elements changed (a clock's label, a
+  // caret): for a renderer whose every full picture is slow, such as a
+  // browser's software WebGL. The letter tiles are drawn over it each time.
+  // Off by default; whoever turns it on tells forgetPictures of lost targets.
+  void cacheWholeScenes(bool on) { cacheWhole_ = on && targets_; }
+  // The renderer's target textures lost their pixels (SDL_RENDER_TARGETS_RESET),
+  // or, with deviceLost, every texture did (SDL_RENDER_DEVICE_RESET).
+  void forgetPictures(bool deviceLost);
+  // What the last draw did with the kept picture (under the backdrop, or whole).
   enum class Under {
     None,      // nothing kept: no backdrop, another renderer, or what is under it just changed
     Drawn,     // drawn whole into the picture, then copied
@@ -130,6 +139,8 @@ class SceneRenderer {
   bool ownDrawingCovered(std::size_t index, const SDL_Rect& cover, const DrawState& state);
   void beginUnder();
   void endUnder();
+  bool smallChange(const std::vector<const platform::Element*>& under, SDL_Rect& clip);
+  void noteDrawn(const std::vector<const platform::Element*>& under);
   SDL_Rect drawnBounds(std::size_t index, const DrawState& state);
   void drawElement(const platform::Element& e, const DrawState& state);
   void drawOwn(const platform::Element& e, const SDL_FRect& r, float radius, const DrawState& state);
@@ -168,7 +179,10 @@ class SceneRenderer {
   std::size_t drawing_ = 0;  // the index in order_ of the element being drawn
   // What lies under the last backdrop, up to and with the backdrop's own fill.
   bool softwareTargets_ = false;
+  bool targets_ = false;  // the renderer draws into textures
   bool cacheUnder_ = false;
+  bool cacheWhole_ = false;
+  bool whole_ = false;        // this draw keeps the whole picture: backdrop_ is the last element
   std::size_t backdrop_ = 0;  // its index in order_; 0 with no backdrop worth caching
   bool intoUnder_ = false;    // this draw goes into under_ until the backdrop
   bool reused_ = false;

@@ -276,7 +276,11 @@ DrawState WindowInput::drawState(double now) const {
   s.focused = focused_;
   s.selected = selected();
   s.focusRing = keyboardFocus_;
-  s.caretOn = blinks_ && std::fmod(now - caretStart_, 1.0) < 0.5;
+  // It blinks for a while after the last key, then holds still, as desktop
+  // text fields do: an idle screen is not drawn again twice a second for it.
+  constexpr double kBlinkSeconds = 10;
+  const double since = now - caretStart_;
+  s.caretOn = blinks_ && (since >= kBlinkSeconds || std::fmod(since, 1.0) < 0.5);
   s.tiles = &tiles_;
   s.focusedTile = focusedTile_;
   s.hoveredTile = hoveredTile_;

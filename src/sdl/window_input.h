@@ -87,7 +87,7 @@ class WindowInput {
   bool keyboardFocus_ = false;  // the focus was moved with Tab: ring it
   const platform::Screen* screen_ = nullptr;
   std::uint64_t serial_ = 0;
-  double caretStart_ = 0;  // the caret shows for half a second from here, then blinks
+  double caretStart_ = 0;  // the caret shows for half a second from here, then blinks a while
   view::TileView view_;    // the tiles' shown order and whether the word is selected
   platform::Element* selected_ = nullptr;
   std::u16string selectedText_;  // the selection holds while the input holds this

@@ -72,7 +72,12 @@ TextView formatView(const std::string& title, const std::vector<Element*>& roots
     int number = numbering.numberOf(*button.element);
     if (view.buttons.size() < static_cast<std::size_t>(number)) view.buttons.resize(static_cast<std::size_t>(number));
     view.buttons[static_cast<std::size_t>(number) - 1] = button.element;
-    rest += "[" + std::to_string(number) + "] " + button.caption + "\n";
+    // Appended piece by piece: "[" + std::to_string(...) trips GCC 12's -Wrestrict at -O3.
+    rest += '[';
+    rest += std::to_string(number);
+    rest += "] ";
+    rest += button.caption;
+    rest += '\n';
   }
   // The tiles type into the input; here the player types the line instead.
   const Words words = wordsOf(language);

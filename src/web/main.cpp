@@ -389,6 +389,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   // False while the art on the canvas is stretched from an earlier size.
   out["sharp"] = !app->scene->provisional();
   out["presented"] = app->presented;
+  // What the last picture did with the kept one: drawn whole, repaired where it changed, or copied.
+  using Under = sdl::SceneRenderer::Under;
+  const Under under = app->scene->underBackdrop();
+  out["picture"] = under == Under::Drawn      ? "drawn"
+                   : under == Under::Repaired ? "repaired"
+                   : under == Under::Kept     ? "kept"
+                                              : "none";
   std::string text = out.dump();
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -490,6 +497,9 @@ int main() {
   services.notifications = g.notifications.get();
   g.engine = std::make_unique<platform::Engine>(services, g.pack, g.registry);
   g.scene = std::make_unique<sdl::SceneRenderer>(g.renderer, g.pack, logLine);
+  // A browser without a GPU draws WebGL in software, where every full picture
+  // is tens of milliseconds: keep it, and draw again only what changed.
+  g.scene->cacheWholeScenes(true);
   g.overlay = std::make_unique<sdl::AdsOverlay>(&g.ads);
   g.frame = std::make_unique<sdl::Frame>(g.window, g.renderer, *g.engine, *g.scene, g.input, *g.overlay);
   SDL_StartTextInput();

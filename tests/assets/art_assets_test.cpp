@@ -147,7 +147,7 @@ constexpr Art kOurArt[] = {
     {"bg_next_day.svg", 540, 960, Shape::Backdrop}, {"bg_next_night.svg", 540, 960, Shape::Backdrop},
     {"medal.svg", 128, 128, Shape::Icon},           {"quest_badge.svg", 128, 128, Shape::Icon},
     {"sweet.svg", 128, 128, Shape::Icon},           {"panel_rules.svg", 460, 600, Shape::Card},
-    {"panel_settings.svg", 460, 600, Shape::Card},  {"panel_rateus.svg", 460, 600, Shape::Card},
+    {"panel_settings.svg", 460, 760, Shape::Card},  {"panel_rateus.svg", 460, 600, Shape::Card},
     {"panel_loss.svg", 460, 600, Shape::Card},      {"panel_comingsoon.svg", 460, 600, Shape::Card},
     {"button.svg", 360, 96, Shape::Card},
 };

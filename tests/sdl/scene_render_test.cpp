@@ -44,6 +44,37 @@ class SceneRender : public ::testing::Test {
     return canvas_->draw(game_->engine(), state);
   }
 
+  // Whether the fixture's renderer draws exactly what one keeping no picture draws.
+  ::testing::AssertionResult sameAsUncached(desktop::Offscreen& plain, const DrawState& state) {
+    SDL_Surface* kept = canvas_->draw(game_->engine(), state);
+    SDL_Surface* drawn = plain.draw(game_->engine(), state);
+    for (int y = 0; y < kept->h; ++y)
+      for (int x = 0; x < kept->w; ++x)
+        if (!(pixel(kept, x, y) == pixel(drawn, x, y))) return ::testing::AssertionFailure() << x << "," << y;
+    return ::testing::AssertionSuccess();
+  }
+
+  // A change, then as many draws as `under` lists, each what the kept picture did.
+  struct KeepStep {
+    const char* what;
+    std::function<void()> change;
+    DrawState state;
+    std::vector<SceneRenderer::Under> under;
+  };
+  template <std::size_t N>
+  void drawSteps(desktop::Offscreen& plain, const KeepStep (&steps)[N]) {
+    for (const KeepStep& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change();
+      std::vector<SceneRenderer::Under> under;
+      for (std::size_t i = 0; i < step.under.size(); ++i) {
+        EXPECT_TRUE(sameAsUncached(plain, step.state)) << "draw " << i;
+        under.push_back(canvas_->scene().underBackdrop());
+      }
+      EXPECT_EQ(under, step.under);
+    }
+  }
+
   int notBackground(SDL_Surface* s, int x, int y, int w, int h) {
     return countPixels(s, x, y, w, h, [](Rgb p) { return !(p == kBackground); });
   }
@@ -229,26 +260,13 @@ TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
   EXPECT_EQ(canvas_->scene().underBackdrop(), SceneRenderer::Under::Drawn);
   desktop::Offscreen plain(pack_, 540, 960);
   plain.scene().cacheUnderBackdrops(false);
-  auto same = [&](const DrawState& state) {
-    SDL_Surface* kept = canvas_->draw(game_->engine(), state);
-    SDL_Surface* drawn = plain.draw(game_->engine(), state);
-    for (int y = 0; y < 960; ++y)
-      for (int x = 0; x < 540; ++x)
-        if (!(pixel(kept, x, y) == pixel(drawn, x, y))) return ::testing::AssertionFailure() << x << "," << y;
-    return ::testing::AssertionSuccess();
-  };
   platform::Element& play = game_->element("Play");
   using Under = SceneRenderer::Under;
   // Three draws after each change. A change to elements under the backdrop
   // is drawn again where they are, when that is a small part of the canvas;
   // after a larger one, a new picture is kept once it has held for a draw.
   const std::vector<Under> repaired = {Under::Repaired, Under::Kept, Under::Kept};
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    DrawState state;
-    std::vector<Under> under;
-  } steps[] = {
+  const KeepStep steps[] = {
       {"the next draws", [] {}, {}, {3, Under::Kept}},
       {"a new second under the backdrop", [&] { game_->element("Clock").text = u"58"; }, {}, repaired},
       // Lines taller than the label: where the text reaches is drawn again, then where it reached.
@@ -271,16 +289,67 @@ TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
        {Under::None, Under::Drawn, Under::Kept}},
       {"the veil gone", [&] { game_->element("Veil").setActive(false); }, {}, {3, Under::None}},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.change();
-    std::vector<Under> under;
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(same(step.state)) << "draw " << i;
-      under.push_back(canvas_->scene().underBackdrop());
-    }
-    EXPECT_EQ(under, step.under);
-  }
+  drawSteps(plain, steps);
+}
+
+// Kept whole, a screen with no backdrop is copied and drawn again only where
+// a label, the caret or a button's feedback changed; the letter tiles go over
+// it each time. It looks exactly as if it were drawn every time.
+TEST_F(SceneRender, AWholeKeptPictureIsRepairedWhereItChanges) {
+  auto pack = fontPack({{"S", screenJson(R"(
+    {"name": "Board", "kind": "panel", "rect": [20, 20, 500, 300], "background": "#2E7D32", "radius": 20},
+    {"name": "Clock", "kind": "label", "rect": [200, 40, 140, 50], "text": "0:59", "fontSize": 40},
+    {"name": "Word", "kind": "input", "rect": [40, 340, 330, 64], "text": "ca", "fontSize": 30,
+     "background": "#FFFFFF", "color": "#263238"},
+    {"name": "Play", "kind": "button", "rect": [100, 700, 340, 80], "text": "Jogar", "fontSize": 30, "background": "#3949AB"},
+    {"name": "Panel", "kind": "panel", "rect": [40, 820, 460, 120], "background": "#00000080", "radius": 12, "visible": false})")}});
+  render(pack, "S");
+  EXPECT_EQ(canvas_->scene().underBackdrop(), SceneRenderer::Under::None);  // off by default
+  canvas_->scene().cacheWholeScenes(true);
+  desktop::Offscreen plain(pack_, 540, 960);
+  platform::Element& play = game_->element("Play");
+  platform::Element& word = game_->element("Word");
+  view::LetterTiles tiles;
+  tiles.input = &word;
+  tiles.tiles = {{.letter = u"C", .rect = {100, 420, 80, 80}}, {.letter = u"A", .rect = {190, 420, 80, 80}}};
+  using Under = SceneRenderer::Under;
+  const std::vector<Under> repaired = {Under::Repaired, Under::Kept, Under::Kept};
+  const std::vector<Under> renewed = {Under::None, Under::Drawn, Under::Kept};
+  const KeepStep steps[] = {
+      {"the first picture", [] {}, {}, {Under::Drawn, Under::Kept, Under::Kept}},
+      {"a new second", [&] { game_->element("Clock").text = u"0:58"; }, {}, repaired},
+      {"the caret on in the focused input", [] {}, {.focused = &word, .caretOn = true}, repaired},
+      {"and off", [] {}, {.focused = &word}, repaired},
+      {"a letter typed", [&] { word.text = u"cas"; }, {.focused = &word, .caretOn = true}, repaired},
+      {"the tiles over it, a tile pressed",
+       [] {},
+       {.focused = &word, .caretOn = true, .tiles = &tiles, .pressedTile = 1},
+       {3, Under::Kept}},
+      {"a button hovered, then pressed",
+       [] {},
+       {.hovered = &play, .pressed = &play, .focused = &word, .caretOn = true},
+       repaired},
+      // The input and the button far apart changed at once: one box round both is too large to repair.
+      {"the focus gone from the input", [] {}, {}, renewed},
+      {"the board grown over most of the canvas",
+       [&] {
+         game_->element("Board").rect = {0, 0, 540, 700};
+       },
+       {},
+       renewed},
+      {"a panel shown", [&] { game_->element("Panel").setActive(true); }, {}, renewed},
+      // After a picture is dropped, a small change at the next draw makes a new one at once.
+      {"the board moved back",
+       [&] {
+         game_->element("Board").rect = {20, 20, 500, 300};
+       },
+       {},
+       {Under::None}},
+      {"and a second ticked", [&] { game_->element("Clock").text = u"0:57"; }, {}, {Under::Drawn, Under::Kept}},
+      {"the target textures lost", [&] { canvas_->scene().forgetPictures(false); }, {}, {Under::Drawn, Under::Kept}},
+      {"every texture lost", [&] { canvas_->scene().forgetPictures(true); }, {}, {Under::Drawn, Under::Kept}},
+  };
+  drawSteps(plain, steps);
 }
 
 TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {

@@ -180,6 +180,13 @@ TEST_F(WindowInputTest, CaretBlinksInRealTimeAndShowsAfterTyping) {
   SDL_strlcpy(e.text.text, "a", sizeof e.text.text);
   input_.handle(e, engine(), viewport_, 1, 1, 0.7);
   EXPECT_TRUE(input_.drawState(0.8).caretOn);
+  // Ten seconds after the last key it holds still, shown.
+  for (double now : {10.5, 10.69}) EXPECT_FALSE(input_.drawState(now).caretOn) << now;
+  for (double now : {10.7, 11.0, 11.3, 60.0}) EXPECT_TRUE(input_.drawState(now).caretOn) << now;
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_LEFT;
+  input_.handle(e, engine(), viewport_, 1, 1, 60.0);
+  EXPECT_FALSE(input_.drawState(60.6).caretOn);  // and blinks again after a key
 }
 
 // ---- letter tiles, covered controls, backdrops ----

@@ -569,3 +569,31 @@ test("where the Notification constructor throws, as on phones, the reminder goes
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test("a level at play keeps its picture and draws again only where the clock changed", async () => {
+  const context = await run.browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  const page = await openGame(context, run.url);
+  await startEnglish(page);
+  await click(page, "ButtonRegrasOk");
+  await page.mouse.move(0, 0);
+  // Ten seconds without a key and the caret holds still: only the clock moves.
+  await page.waitForFunction(() => performance.now() - Module.lumenoFirstFrameMs > 11000, null, { timeout: 20000 });
+  const canvas = await page.locator("#canvas").boundingBox();
+  const clock = await waitElement(page, "attTempoSeg");
+  const below = { x: canvas.x, y: canvas.y + clock.y + clock.h, width: canvas.width, height: canvas.height - clock.y - clock.h };
+  const around = { x: canvas.x + clock.x, y: canvas.y + clock.y, width: clock.w, height: clock.h };
+  const tick = async () => {
+    const was = (await state(page)).elements.find((e) => e.name === "attTempoSeg").text;
+    await page.waitForFunction((t) => Module.lumenoState().elements.find((e) => e.name === "attTempoSeg").text !== t, was);
+    await animationFrames(page, 3);
+    const now = await state(page);
+    return { picture: now.picture, clock: await page.screenshot({ clip: around }), rest: await page.screenshot({ clip: below }) };
+  };
+  const first = await tick();
+  const second = await tick();
+  assert.ok(["repaired", "kept"].includes(second.picture), second.picture);
+  assert.notDeepEqual(second.clock, first.clock);
+  assert.deepEqual(second.rest, first.rest);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
