@@ -401,10 +401,10 @@ bool fourteenSlotsShown(driver::Headless& h) {
 }
 
 // change, when given, alters the screen before each frame, untimed.
-void measureFrames(benchmark::State& state, driver::Headless& h, const desktop::DrawState& look,
+void measureFrames(benchmark::State& state, driver::Headless& h, const sdl::DrawState& look,
                    const std::function<void(long)>& change = {}) {
-  auto staged = desktop::stageHouseAd("ad:banner");
-  desktop::AdsOverlay overlay(&staged->ads);
+  auto staged = sdl::stageHouseAd("ad:banner");
+  sdl::AdsOverlay overlay(&staged->ads);
   // The phone-sized window, or (argument 2) the same at twice the pixels, as on a dense display.
   const int scale = static_cast<int>(state.range(0));
   desktop::Offscreen canvas(pack(), 540 * scale, 960 * scale,
@@ -452,7 +452,7 @@ void BM_BoardFrame(benchmark::State& state) {
   }
   panel->setActive(false);
   rules->setActive(false);
-  desktop::DrawState look;
+  sdl::DrawState look;
   look.focused = input;
   look.caretOn = true;
   measureFrames(state, h, look);

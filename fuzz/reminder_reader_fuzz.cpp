@@ -8,7 +8,7 @@
 #include "services/reminders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lumeno::desktop;
+  using namespace lumeno::services;
   std::string error;
   auto first = decodeReminder(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!first) return 0;

@@ -8,7 +8,7 @@
 #include "sdl/svg_size.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lumeno::desktop;
+  using namespace lumeno::sdl;
   const std::string_view svg(reinterpret_cast<const char*>(data), size);
   float w = 0, h = 0;
   if (!svgIntrinsicSize(svg, w, h)) return 0;

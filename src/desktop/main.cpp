@@ -9,7 +9,7 @@
 
 #include "desktop/desktop_system.h"
 #include "desktop/frontends.h"
-#include "services/reminders.h"
+#include "desktop/notify/libnotify_show.h"
 #include "desktop/options.h"
 #include "driver/headless.h"
 #include "driver/script.h"

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "desktop/notify/libnotify_show.h"
 #include "services/house_ads.h"
 #include "game/game.h"
 

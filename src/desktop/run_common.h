@@ -40,7 +40,7 @@ class DesktopGame {
   platform::FileKeyValueStore store_;
   std::unique_ptr<platform::AdsService> ads_;
   // The pending reminder lives in the data folder until `lumeno remind` or a later run shows it.
-  DesktopNotifications notifications_;
+  services::DesktopNotifications notifications_;
   platform::ControllerRegistry registry_;
   std::string firstScreen_;
   std::unique_ptr<platform::Engine> engine_;

@@ -270,50 +270,11 @@ void LevelController<Lang>::EventButtonEnableEngrenagem() {
   ButtonEnableEngrenagem->setActive(false);
 }
 
-// The prompt stays and the counter is kept: the next level moves it past the prompt.
-template <class Lang>
-void LevelController<Lang>::EventButtonRateNow() {
-  OpenPage(WebPage::Store);
-}
-
 template <class Lang>
 void LevelController<Lang>::EventButtonNotNow() {
   PlaySound();
   ImageRateUs->setActive(false);
   gameControlData->*Lang::rateUs = 0;
-}
-
-template <class Lang>
-void LevelController<Lang>::EventAvaliar() {
-  OpenPage(WebPage::Store);
-}
-template <class Lang>
-void LevelController<Lang>::EventInsta() {
-  OpenPage(WebPage::Instagram);
-}
-template <class Lang>
-void LevelController<Lang>::EventFace() {
-  OpenPage(WebPage::Facebook);
-}
-template <class Lang>
-void LevelController<Lang>::EventTwiter() {
-  OpenPage(WebPage::Twitter);
-}
-template <class Lang>
-void LevelController<Lang>::EventPolicyPrivacy() {
-  OpenPage(WebPage::Privacy);
-}
-template <class Lang>
-void LevelController<Lang>::EventInstaEmbreve() {
-  OpenPage(WebPage::Instagram);
-}
-template <class Lang>
-void LevelController<Lang>::EventFaceEmbreve() {
-  OpenPage(WebPage::Facebook);
-}
-template <class Lang>
-void LevelController<Lang>::EventTwiterEmBreve() {
-  OpenPage(WebPage::Twitter);
 }
 
 // The game neither waits for nor looks at what the platform does with the page.

@@ -105,23 +105,26 @@ class LevelController : public platform::Controller, public play::LevelRound<Lan
   void WireButtons();
   void OpenPage(WebPage page);
 
+  // The links. The coming-soon panel's three open the settings panel's pages;
+  // rating from the prompt leaves the prompt shown and its counter as it is.
+  void EventInsta() { OpenPage(WebPage::Instagram); }
+  void EventFace() { OpenPage(WebPage::Facebook); }
+  void EventTwiter() { OpenPage(WebPage::Twitter); }
+  void EventPolicyPrivacy() { OpenPage(WebPage::Privacy); }
+  void EventAvaliar() { OpenPage(WebPage::Store); }
+  void EventInstaEmbreve() { EventInsta(); }
+  void EventFaceEmbreve() { EventFace(); }
+  void EventTwiterEmBreve() { EventTwiter(); }
+  void EventButtonRateNow() { EventAvaliar(); }
+
   void EventPular();
   void EventButtonGetReward();
-  void EventTwiterEmBreve();
-  void EventInstaEmbreve();
-  void EventFaceEmbreve();
   void EventOn();
   void EventOff();
   void EventRegras();
   void EventButtonRegrasOk();
   void EventButtonEngrenagem();
   void EventButtonEnableEngrenagem();
-  void EventInsta();
-  void EventFace();
-  void EventTwiter();
-  void EventPolicyPrivacy();
-  void EventAvaliar();
-  void EventButtonRateNow();
   void EventButtonNotNow();
   void EventButtonNextLevel();
   void EventButtonShop();

@@ -3,7 +3,7 @@
 
 #include "view/house_ads_scene.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::unique_ptr<StagedHouseAd> stageHouseAd(const std::string& panel) {
   return staged;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -16,7 +16,7 @@
 #include "view/viewport.h"
 #include "platform/engine.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 class AdsOverlay {
  public:
@@ -53,4 +53,4 @@ struct StagedHouseAd {
 // screenshot); null for any other name.
 std::unique_ptr<StagedHouseAd> stageHouseAd(const std::string& panel);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -9,7 +9,7 @@
 #include "sdl/scene_parts.h"
 #include "sdl/svg_size.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 using platform::Align;
 using platform::Color;
@@ -132,4 +132,4 @@ const SceneRenderer::ImageTexture* SceneRenderer::image(const std::string& name,
   return &images_.insert(key, std::move(made), pixels);
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -6,7 +6,7 @@
 
 #include "sdl/scene_parts.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 using platform::Color;
 using platform::Element;
@@ -112,4 +112,4 @@ std::uint64_t elementFingerprint(const Element& e, const DrawState& state) {
   return d.value();
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -1,7 +1,7 @@
 // frame.cpp: events in, one engine step, sound, and a picture when it changed.
 #include "sdl/frame.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 FrameResult Frame::run(double now, double elapsed, SoundMirror* sound) {
   FrameResult result;
@@ -50,4 +50,4 @@ FrameResult Frame::run(double now, double elapsed, SoundMirror* sound) {
   return result;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

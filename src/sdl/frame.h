@@ -12,7 +12,7 @@
 #include "sdl/sound_mirror.h"
 #include "sdl/window_input.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 // What one frame did, for the loop around it.
 struct FrameResult {
@@ -49,4 +49,4 @@ class Frame {
   bool redraw_ = true;       // the window lost or changed its picture
 };
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 // Bounded by entry count and by a total cost (bytes of texture, say). Keys
 // need operator<. Values may be move-only (textures); an evicted value is
@@ -64,4 +64,4 @@ class LruCache {
   std::map<Key, typename std::list<Item>::iterator> index_;
 };
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

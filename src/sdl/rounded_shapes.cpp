@@ -6,7 +6,7 @@
 
 #include "sdl/scene_parts.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 using platform::Color;
 
@@ -141,4 +141,4 @@ void SceneRenderer::ring(const SDL_FRect& r, float radius, float thickness, Colo
   if (SDL_Texture* mask = cornerMask(rad, t)) drawCorners(mask, out.left, out.top, out.right, out.bottom, outer, color);
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

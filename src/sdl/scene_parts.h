@@ -8,7 +8,7 @@
 
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 inline SDL_FRect toSdl(const platform::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -31,4 +31,4 @@ inline PixelBox snapped(const SDL_FRect& r) {
           static_cast<int>(std::lround(r.x + r.w)), static_cast<int>(std::lround(r.y + r.h))};
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -8,7 +8,7 @@
 #include "platform/utf.h"
 #include "sdl/scene_parts.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 using platform::Align;
 using platform::Color;
@@ -533,4 +533,4 @@ int SceneRenderer::pixelsFor(int fontSize) const {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * viewport_.scale)));
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -23,7 +23,7 @@
 #include "platform/layout.h"
 #include "platform/resource_pack.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 inline constexpr const char* kFontRegular = "fonts/DejaVuSans";
 inline constexpr const char* kFontBold = "fonts/DejaVuSans-Bold";
@@ -216,4 +216,4 @@ class SceneRenderer {
   std::set<std::string> logged_;
 };
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -7,7 +7,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 struct SdlDeleter {
   void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }
@@ -21,4 +21,4 @@ struct SdlDeleter {
 template <class T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 using platform::SoundState;
 
@@ -131,4 +131,4 @@ void SoundMirror::release(Track& track) {
   track.channel = -1;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

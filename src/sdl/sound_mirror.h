@@ -17,7 +17,7 @@
 #include "sdl/sdl_handles.h"
 #include "platform/resource_pack.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 class SoundMirror {
  public:
@@ -59,4 +59,4 @@ class SoundMirror {
   int channels_ = 0;
 };
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::string svgWithSize(std::string_view svg, int width, int height) {
   return out;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

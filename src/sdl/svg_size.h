@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 // The document's own size: the root's width and height in plain numbers or
 // px, else its viewBox. False when neither says.
@@ -19,4 +19,4 @@ bool svgIntrinsicSize(std::string_view svg, float& width, float& height);
 // cropped. Returns the text unchanged when it has no <svg> root.
 std::string svgWithSize(std::string_view svg, int width, int height);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 namespace {
 
@@ -104,4 +104,4 @@ SdlPtr<SDL_Surface> renderLines(TTF_Font* font, const TextLines& text, SDL_Color
   return block;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -12,7 +12,7 @@
 #include "sdl/sdl_handles.h"
 #include "platform/element.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 struct TextLines {
   std::vector<std::string> lines;  // UTF-8
@@ -28,4 +28,4 @@ TextLines breakLines(TTF_Font* font, const std::string& utf8, int wrapWidth);
 // within it; null when there is nothing to draw.
 SdlPtr<SDL_Surface> renderLines(TTF_Font* font, const TextLines& text, SDL_Color color, platform::Align align);
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

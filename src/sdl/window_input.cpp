@@ -6,7 +6,7 @@
 
 #include "platform/utf.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 using platform::Element;
 using platform::ElementKind;
@@ -288,4 +288,4 @@ DrawState WindowInput::drawState(double now) const {
   return s;
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

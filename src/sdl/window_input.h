@@ -40,7 +40,7 @@
 #include "view/viewport.h"
 #include "platform/engine.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 
 class WindowInput {
  public:
@@ -96,4 +96,4 @@ class WindowInput {
   std::mt19937 random_{std::random_device{}()};
 };
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl

@@ -10,7 +10,7 @@
 #include "platform/data_folder.h"
 #include "platform/utf.h"
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 namespace fs = std::filesystem;
 
@@ -267,4 +267,4 @@ DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform
   return {0, "the reminder was not shown: " + why};
 }
 
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

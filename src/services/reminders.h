@@ -1,9 +1,12 @@
-// reminders.h: local reminders on a Linux desktop.
+// reminders.h: local reminders kept in the data folder, for the desktop and
+// the web build alike.
 //
 // The game runs only while the player plays, so a reminder due hours later
 // cannot wait in memory. DesktopNotifications keeps the one pending reminder
-// as a small file in the data folder; `lumeno remind`, run now and then by a
-// systemd user timer, shows it through libnotify once it is due and removes it.
+// as a small file in the data folder. Once it is due, a front end shows it and
+// removes it: on the desktop `lumeno remind`, run now and then by a systemd
+// user timer, through libnotify; in the web build the open page, through the
+// browser's notifications.
 #pragma once
 
 #include <functional>
@@ -16,7 +19,7 @@
 #include "platform/resource_pack.h"
 #include "platform/services.h"
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 
 // Below the data folder: the pending reminder, and the icons it names.
 inline constexpr const char* kReminderFile = "/reminder.pending";
@@ -38,9 +41,9 @@ bool isDue(const platform::LocalDateTime& fire, const platform::LocalDateTime& n
 // one, otherwise the name itself (an icon of the desktop's theme); "" for none.
 std::string reminderIcon(const std::string& dataFolder, const std::string& name);
 
-// The game's notification service on the desktop: one pending reminder, kept
-// on disk and replaced as a whole. Channels have no desktop counterpart; a
-// channel's importance travels with the reminder as its urgency.
+// The game's notification service on the desktop and the web: one pending
+// reminder, kept on disk and replaced as a whole. Channels have no counterpart
+// there; a channel's importance travels with the reminder as its urgency.
 class DesktopNotifications final : public platform::NotificationService {
  public:
   using LogFn = std::function<void(const std::string&)>;
@@ -77,10 +80,4 @@ struct DeliveryReport {
 // kept, not removed.
 DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform::LocalDateTime& now,
                                    const ShowReminder& show);
-// The same through libnotify: what `lumeno remind` runs.
-DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform::LocalDateTime& now);
-
-// One reminder through libnotify (the desktop's notification server).
-std::string showWithLibnotify(const PendingReminder& reminder, const std::string& dataFolder);
-
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

@@ -80,91 +80,131 @@ std::vector<std::size_t> shownOrder(const TileView& view, const std::u16string& 
   return sorted == order ? view.order : order;
 }
 
-}  // namespace
-
-LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& view) {
+// The shown main-word label and word input, and every shown element in drawing order.
+struct Board {
   Element* word = nullptr;
   Element* input = nullptr;
-  std::vector<Element*> drawn;  // shown elements in drawing order
-  auto visit = [&](Element& e) {
-    drawn.push_back(&e);
-    if (!word && e.kind() == ElementKind::Label && e.name() == kMainWordLabel) word = &e;
-    if (!input && e.kind() == ElementKind::TextInput && e.name() == kWordInput) input = &e;
+  std::vector<Element*> drawn;
+};
+
+Board findBoard(const Roots& roots) {
+  Board board;
+  auto visit = [&board](Element& e) {
+    board.drawn.push_back(&e);
+    if (!board.word && e.kind() == ElementKind::Label && e.name() == kMainWordLabel) board.word = &e;
+    if (!board.input && e.kind() == ElementKind::TextInput && e.name() == kWordInput) board.input = &e;
   };
   for (Element* root : roots)
     if (root && root->shown()) walkShown(*root, visit);
+  return board;
+}
 
-  LetterTiles out;
-  if (!word || !input || word->text.empty()) return out;
-  std::vector<std::u16string> letters;
-  for (std::u16string& c : characters(word->text))
-    if (typeable(c)) letters.push_back(std::move(c));
-  if (letters.empty()) return out;
-
-  // The largest tiles, up to kTileSize, whose rows fit the width.
-  const float width = std::max(0.0f, canvasWidth - 2 * kBandMargin);
+struct TileRows {
   float size = kTileSize;
-  std::vector<std::size_t> rows;
-  for (;; size -= 1) {
-    auto perRow = static_cast<std::size_t>(std::max(0.0f, (width + kTileGap) / (size + kTileGap)));
+  std::vector<std::size_t> counts;  // tiles on each row, as rowCounts gives them
+};
+
+// The largest tiles, up to kTileSize, whose rows fit the width; none when
+// not even the controls fit on a row of the smallest tiles.
+std::optional<TileRows> fitRows(std::size_t letters, float width) {
+  TileRows rows;
+  for (;; rows.size -= 1) {
+    auto perRow = static_cast<std::size_t>(std::max(0.0f, (width + kTileGap) / (rows.size + kTileGap)));
     if (perRow < kControls) {
-      if (size <= kMinTileSize) return out;
+      if (rows.size <= kMinTileSize) return std::nullopt;
       continue;
     }
-    rows = rowCounts(letters.size(), perRow);
-    if (rows.size() <= static_cast<std::size_t>(kTileRows) || size <= kMinTileSize) break;
+    rows.counts = rowCounts(letters, perRow);
+    if (rows.counts.size() <= static_cast<std::size_t>(kTileRows) || rows.size <= kMinTileSize) return rows;
   }
+}
 
-  const Rect& box = input->rect;
-  const float rowCount = static_cast<float>(rows.size());
-  Rect band{kBandMargin, box.y + box.h + kBandGap, width, rowCount * (size + kTileGap) - kTileGap};
-  // Whatever is drawn after the input over it or over the band hides the tiles.
-  auto from = std::find(drawn.begin(), drawn.end(), input);
-  for (auto it = from; it != drawn.end(); ++it) {
+// Whatever catches the pointer and is drawn after the input, over it or over
+// the band, hides the tiles.
+bool coveredAfterInput(const Board& board, const Rect& band) {
+  const Element& input = *board.input;
+  for (auto it = std::find(board.drawn.begin(), board.drawn.end(), &input); it != board.drawn.end(); ++it) {
     const Element& e = **it;
-    if (inside(e, *input) || !catchesPointer(e)) continue;
-    if (intersects(e.rect, band) || intersects(e.rect, box)) return out;
+    if (inside(e, input) || !catchesPointer(e)) continue;
+    if (intersects(e.rect, band) || intersects(e.rect, input.rect)) return true;
   }
+  return false;
+}
 
-  // The k-th tile of a letter is used once the input holds k of it; with the
-  // word selected the next press replaces it, so none is.
-  out.replacing = view.selected && !input->text.empty();
+// The letter tiles in the shown order. The k-th tile of a letter is used once
+// the input holds k of it (compared lower-cased); with `replacing` none is.
+std::vector<LetterTile> letterTilesInOrder(const std::vector<std::u16string>& letters,
+                                           const std::vector<std::size_t>& order, const std::u16string& typed,
+                                           bool replacing) {
   std::map<std::u16string, int> held;
-  if (!out.replacing)
-    for (const std::u16string& c : characters(input->text)) ++held[services::icuLower(c)];
+  if (!replacing)
+    for (const std::u16string& c : characters(typed)) ++held[services::icuLower(c)];
   std::map<std::u16string, int> seen;
-  for (std::size_t source : shownOrder(view, word->text, letters.size())) {
+  std::vector<LetterTile> tiles;
+  for (std::size_t source : order) {
     LetterTile tile;
     tile.letter = letters[source];
     tile.source = source;
-    tile.used = ++seen[services::icuLower(tile.letter)] <= held[services::icuLower(tile.letter)];
-    out.tiles.push_back(std::move(tile));
+    const std::u16string lower = services::icuLower(tile.letter);
+    tile.used = ++seen[lower] <= held[lower];
+    tiles.push_back(std::move(tile));
   }
+  return tiles;
+}
+
+// Each row centred in the band; on a row shared with letters the controls
+// keep a wider gap from them.
+void placeRows(std::vector<LetterTile>& tiles, std::size_t letters, const TileRows& rows, const Rect& band) {
+  const float size = rows.size;
+  std::size_t next = 0;
+  float y = band.y;
+  for (std::size_t count : rows.counts) {
+    const std::size_t end = next + count;
+    const bool shared = next < letters && end > letters;
+    const float base = static_cast<float>(count) * (size + kTileGap) - kTileGap;
+    const float wider = kControlGap - kTileGap;
+    const float apart = shared && base + wider <= band.w ? wider : 0;
+    float x = band.x + (band.w - base - apart) / 2;
+    for (; next < end; ++next) {
+      if (next == letters) x += apart;
+      tiles[next].rect = {x, y, size, size};
+      x += size + kTileGap;
+    }
+    y += size + kTileGap;
+  }
+}
+
+}  // namespace
+
+LetterTiles letterTiles(const Roots& roots, float canvasWidth, const TileView& view) {
+  const Board board = findBoard(roots);
+  LetterTiles out;
+  if (!board.word || !board.input || board.word->text.empty()) return out;
+  const Element& word = *board.word;
+  Element& input = *board.input;
+  std::vector<std::u16string> letters;
+  for (std::u16string& c : characters(word.text))
+    if (typeable(c)) letters.push_back(std::move(c));
+  if (letters.empty()) return out;
+
+  const float width = std::max(0.0f, canvasWidth - 2 * kBandMargin);
+  const std::optional<TileRows> rows = fitRows(letters.size(), width);
+  if (!rows) return out;
+  const float rowCount = static_cast<float>(rows->counts.size());
+  const Rect band{kBandMargin, input.rect.y + input.rect.h + kBandGap, width,
+                  rowCount * (rows->size + kTileGap) - kTileGap};
+  if (coveredAfterInput(board, band)) return out;
+
+  out.replacing = view.selected && !input.text.empty();
+  out.tiles = letterTilesInOrder(letters, shownOrder(view, word.text, letters.size()), input.text, out.replacing);
   for (LetterTile::Kind kind : {LetterTile::Kind::Delete, LetterTile::Kind::Clear, LetterTile::Kind::Shuffle}) {
     LetterTile tile;
     tile.kind = kind;
     out.tiles.push_back(std::move(tile));
   }
-
-  // Each row centred; on a row shared with letters the controls keep a wider gap.
-  std::size_t next = 0;
-  float y = band.y;
-  for (std::size_t count : rows) {
-    const std::size_t end = next + count;
-    const bool shared = next < letters.size() && end > letters.size();
-    const float base = static_cast<float>(count) * (size + kTileGap) - kTileGap;
-    const float wider = kControlGap - kTileGap;
-    const float apart = shared && base + wider <= width ? wider : 0;
-    float x = band.x + (width - base - apart) / 2;
-    for (; next < end; ++next) {
-      if (next == letters.size()) x += apart;
-      out.tiles[next].rect = {x, y, size, size};
-      x += size + kTileGap;
-    }
-    y += size + kTileGap;
-  }
-  out.input = input;
-  out.word = word->text;
+  placeRows(out.tiles, letters.size(), *rows, band);
+  out.input = &input;
+  out.word = word.text;
   return out;
 }
 

@@ -79,14 +79,14 @@ struct WebGame {
   web::WebSystem system;
   std::unique_ptr<platform::FileKeyValueStore> store;
   services::HouseAds ads{services::HouseAds::Fill::Always};
-  std::unique_ptr<desktop::DesktopNotifications> notifications;
+  std::unique_ptr<services::DesktopNotifications> notifications;
   platform::ControllerRegistry registry;
   std::unique_ptr<platform::Engine> engine;
-  std::unique_ptr<desktop::SoundMirror> sound;
-  std::unique_ptr<desktop::SceneRenderer> scene;
-  desktop::WindowInput input;
-  std::unique_ptr<desktop::AdsOverlay> overlay;
-  std::unique_ptr<desktop::Frame> frame;
+  std::unique_ptr<sdl::SoundMirror> sound;
+  std::unique_ptr<sdl::SceneRenderer> scene;
+  sdl::WindowInput input;
+  std::unique_ptr<sdl::AdsOverlay> overlay;
+  std::unique_ptr<sdl::Frame> frame;
   web::SaveWatch saves{web::kDataFolder};
 
   double start = 0, last = 0, lastReminderCheck = -1e9;
@@ -226,7 +226,7 @@ nlohmann::json mirrorJson(const view::Roots& roots, float sx, float sy) {
 }
 
 // Sends the mirror when it changed; a frame that drew nothing changed nothing in it.
-void tellMirror(const desktop::FrameResult& result) {
+void tellMirror(const sdl::FrameResult& result) {
   if (!result.presented && !app->mirrored.empty()) return;
   std::string json = mirrorJson(result.roots, result.sx, result.sy).dump();
   if (json == app->mirrored) return;
@@ -234,9 +234,9 @@ void tellMirror(const desktop::FrameResult& result) {
   lumeno_js_mirror(json.c_str());
 }
 
-std::string showInBrowser(const desktop::PendingReminder& reminder, const std::string& dataFolder) {
-  std::string icon = desktop::reminderIcon(dataFolder, reminder.notification.largeIcon);
-  if (icon.empty()) icon = desktop::reminderIcon(dataFolder, reminder.notification.smallIcon);
+std::string showInBrowser(const services::PendingReminder& reminder, const std::string& dataFolder) {
+  std::string icon = services::reminderIcon(dataFolder, reminder.notification.largeIcon);
+  if (icon.empty()) icon = services::reminderIcon(dataFolder, reminder.notification.smallIcon);
   bool shown = lumeno_js_notify(platform::u8(reminder.notification.title).c_str(),
                                 platform::u8(reminder.notification.text).c_str(), icon.c_str());
   return shown ? std::string() : "notifications are not allowed in this browser";
@@ -273,8 +273,8 @@ void frame() {
   followCanvasSize();
   // Audio opens once the first picture is up; the mirror plays what the
   // elements say, so a sound asked for before then still starts.
-  if (!g.sound && !g.firstFrame) g.sound = std::make_unique<desktop::SoundMirror>(g.pack, logLine);
-  desktop::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
+  if (!g.sound && !g.firstFrame) g.sound = std::make_unique<sdl::SoundMirror>(g.pack, logLine);
+  sdl::FrameResult result = g.frame->run(now - g.start, now - g.last, g.sound.get());
   g.last = now;
   if (result.presented) ++g.presented;
   followActivity(result.presented);
@@ -297,7 +297,7 @@ void frame() {
   if (!first && now - g.lastReminderCheck >= kReminderCheckSeconds) {
     g.lastReminderCheck = now;
     if (!lumeno_js_can_notify()) return;
-    auto report = desktop::deliverDueReminders(web::kDataFolder, g.system.now(), showInBrowser);
+    auto report = services::deliverDueReminders(web::kDataFolder, g.system.now(), showInBrowser);
     if (!report.problem.empty() && report.problem != g.reminderProblem) {
       g.reminderProblem = report.problem;
       logLine(report.problem);
@@ -390,7 +390,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* lumeno_web_state() {
   out["sharp"] = !app->scene->provisional();
   out["presented"] = app->presented;
   // What the last picture did with the kept one: drawn whole, repaired where it changed, or copied.
-  using Under = desktop::SceneRenderer::Under;
+  using Under = sdl::SceneRenderer::Under;
   const Under under = app->scene->underBackdrop();
   out["picture"] = under == Under::Drawn      ? "drawn"
                    : under == Under::Repaired ? "repaired"
@@ -488,7 +488,7 @@ int main() {
 
   WebGame& g = *app;
   g.store = std::make_unique<platform::FileKeyValueStore>(std::string(web::kDataFolder) + game::kStoreFile, logLine);
-  g.notifications = std::make_unique<desktop::DesktopNotifications>(web::kDataFolder, &g.pack, logLine);
+  g.notifications = std::make_unique<services::DesktopNotifications>(web::kDataFolder, &g.pack, logLine);
   std::string first = game::registerGame(g.registry);
   platform::Services services;
   services.system = &g.system;
@@ -496,12 +496,12 @@ int main() {
   services.ads = &g.ads;
   services.notifications = g.notifications.get();
   g.engine = std::make_unique<platform::Engine>(services, g.pack, g.registry);
-  g.scene = std::make_unique<desktop::SceneRenderer>(g.renderer, g.pack, logLine);
+  g.scene = std::make_unique<sdl::SceneRenderer>(g.renderer, g.pack, logLine);
   // A browser without a GPU draws WebGL in software, where every full picture
   // is tens of milliseconds: keep it, and draw again only what changed.
   g.scene->cacheWholeScenes(true);
-  g.overlay = std::make_unique<desktop::AdsOverlay>(&g.ads);
-  g.frame = std::make_unique<desktop::Frame>(g.window, g.renderer, *g.engine, *g.scene, g.input, *g.overlay);
+  g.overlay = std::make_unique<sdl::AdsOverlay>(&g.ads);
+  g.frame = std::make_unique<sdl::Frame>(g.window, g.renderer, *g.engine, *g.scene, g.input, *g.overlay);
   SDL_StartTextInput();
   try {
     g.engine->requestScreen(first);

@@ -6,17 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "level/level_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {
 
-using level_test::kEnglish;
-using level_test::kPortuguese;
-using level_test::LevelGame;
 using platform::AdKind;
 using platform::FakeAds;
 using state::PlayerData;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::LevelGame;
 
 constexpr auto kLoaded = FakeAds::Outcome::Loaded;
 constexpr auto kFailed = FakeAds::Outcome::Failed;
@@ -227,7 +227,7 @@ TEST(Rewarded, SkipRewardHoldsThePacingCountAtItsLowestInsteadOfOverflowing) {
 
 TEST(Rewarded, SkipRewardWithoutAGradeElementDoesEverythingElse) {
   static const platform::ResourcePack pack = [] {
-    platform::ResourcePack p = testing::realPack();
+    platform::ResourcePack p = test_support::realPack();
     auto layout = nlohmann::json::parse(*p.find("screens/Portugues"));
     bool untagged = false;
     for (auto& e : layout["elements"])

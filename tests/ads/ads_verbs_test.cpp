@@ -26,7 +26,7 @@ TEST(AdsVerbs, MisusesFailTheLineWithAReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    driver::Headless h(testing::realPack());
+    driver::Headless h(test_support::realPack());
     auto result = driver::runScript(h, c.script);
     ASSERT_FALSE(result.ok);
     EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;

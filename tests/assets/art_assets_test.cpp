@@ -21,9 +21,9 @@
 namespace lumeno {
 namespace {
 
-using testing::filesUnder;
-using testing::readBytes;
-using testing::resourcesDir;
+using test_support::filesUnder;
+using test_support::readBytes;
+using test_support::resourcesDir;
 
 std::vector<std::string> allSvg() { return filesUnder(resourcesDir() / "art", ".svg"); }
 
@@ -124,7 +124,7 @@ TEST_F(ArtRaster, EverySvgLoadsAtItsDeclaredSizeAndShowsSomething) {
     SCOPED_TRACE(rel);
     std::string svg = artBytes(rel);
     float w = 0, h = 0;
-    ASSERT_TRUE(desktop::svgIntrinsicSize(svg, w, h)) << "no width/height or viewBox";
+    ASSERT_TRUE(sdl::svgIntrinsicSize(svg, w, h)) << "no width/height or viewBox";
     Raster r = load(rel);
     EXPECT_EQ(r.w, static_cast<int>(w));
     EXPECT_EQ(r.h, static_cast<int>(h));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 inline std::filesystem::path resourcesDir() { return std::filesystem::path(LUMENO_SOURCE_DIR) / "resources"; }
 
@@ -32,4 +32,4 @@ inline std::vector<std::string> filesUnder(const std::filesystem::path& dir, con
   return out;
 }
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

@@ -13,9 +13,9 @@
 namespace lumeno {
 namespace {
 
-using testing::filesUnder;
-using testing::readBytes;
-using testing::resourcesDir;
+using test_support::filesUnder;
+using test_support::readBytes;
+using test_support::resourcesDir;
 
 void collect(const nlohmann::json& j, const std::string& file, std::set<std::string>& names,
              std::set<std::string>& where) {

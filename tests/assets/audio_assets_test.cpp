@@ -28,8 +28,8 @@ namespace lumeno {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::resourcesDir;
+using test_support::readBytes;
+using test_support::resourcesDir;
 
 struct Clip {
   const char* name;
@@ -205,7 +205,7 @@ TEST(AudioAssets, TheFoldersHoldExactlyTheClipsTheGamePlays) {
   std::set<std::string> expected, found;
   for (const Clip& c : kClips) expected.insert(std::string(c.name) + ".wav");
   for (const char* dir : {"sound", "music"})
-    for (const std::string& rel : testing::filesUnder(resourcesDir() / dir, ""))
+    for (const std::string& rel : test_support::filesUnder(resourcesDir() / dir, ""))
       found.insert(std::string(dir) + "/" + rel);
   EXPECT_EQ(found, expected);
 }

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/text_view.h"
 #include "sdl/sdl_handles.h"
 #include "driver/headless.h"
@@ -27,9 +27,9 @@
 namespace lumeno::desktop {
 namespace {
 
-using testing::pixel;
-using testing::Rgb;
-using testing::screenJson;
+using test_support::pixel;
+using test_support::Rgb;
+using test_support::screenJson;
 
 std::string firstScreen() {
   platform::ControllerRegistry registry;
@@ -39,10 +39,10 @@ std::string firstScreen() {
 class LumenoProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::useNoDisplay();
+    test_support::useNoDisplay();
     folder_ = driver::makeTempFolder();
     std::map<std::string, std::string> entries;
-    entries["fonts/DejaVuSans"] = testing::bundledFont();
+    entries["fonts/DejaVuSans"] = test_support::bundledFont();
     // Stands in for the game's first screen: no controllers, so nothing moves on.
     entries["screens/" + firstScreen()] = screenJson(R"(
       {"name": "Title", "kind": "label", "rect": [0, 40, 540, 60], "text": "Bem-vindo"},
@@ -122,10 +122,10 @@ TEST_F(LumenoProgram, ScreenshotRefusesWhatIsNotThere) {
 }
 
 // Pixels of a PNG the program wrote, as ARGB.
-desktop::SdlPtr<SDL_Surface> loadPng(const std::string& path) {
+sdl::SdlPtr<SDL_Surface> loadPng(const std::string& path) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) return nullptr;
-  desktop::SdlPtr<SDL_Surface> s(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0));
+  sdl::SdlPtr<SDL_Surface> s(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0));
   SDL_FreeSurface(raw);
   return s;
 }

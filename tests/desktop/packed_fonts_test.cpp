@@ -57,7 +57,7 @@ void collectCharacters(const fs::path& dir, const std::set<std::string>& exts, s
   static const std::regex escape(R"(\\u([0-9A-Fa-f]{4}))");
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     if (!entry.is_regular_file() || !exts.count(entry.path().extension().string())) continue;
-    std::string bytes = testing::readBytes(entry.path());
+    std::string bytes = test_support::readBytes(entry.path());
     for (char16_t c : platform::utf8ToUtf16Lossy(bytes))
       if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) out.insert(c);
     for (std::sregex_iterator it(bytes.begin(), bytes.end(), escape), end; it != end; ++it) {
@@ -70,13 +70,13 @@ void collectCharacters(const fs::path& dir, const std::set<std::string>& exts, s
 TEST_F(PackedFonts, HaveEveryCharacterOfTheGamesTextsAndWords) {
   std::set<char32_t> used;
   // The screens, the word lists and the texts the code draws itself.
-  collectCharacters(testing::resourcesDir() / "screens", {".json"}, used);
-  collectCharacters(testing::resourcesDir() / "ArquivoTxt", {".txt", ""}, used);
+  collectCharacters(test_support::resourcesDir() / "screens", {".json"}, used);
+  collectCharacters(test_support::resourcesDir() / "ArquivoTxt", {".txt", ""}, used);
   collectCharacters(fs::path(LUMENO_SOURCE_DIR) / "src", {".cpp", ".h"}, used);
   // Upper and lower case of every letter the words can hold, as the game shows both.
   for (char32_t c : std::u32string_view(U"ÁÀÂÃÉÊÍÓÔÕÚÜÇáàâãéêíóôõúüç✕")) used.insert(c);
   ASSERT_GT(used.size(), 100u) << "the texts were not found";
-  for (const char* name : {desktop::kFontRegular, desktop::kFontBold}) {
+  for (const char* name : {sdl::kFontRegular, sdl::kFontBold}) {
     SCOPED_TRACE(name);
     TTF_Font* font = open(name);
     ASSERT_NE(font, nullptr) << TTF_GetError();
@@ -86,7 +86,7 @@ TEST_F(PackedFonts, HaveEveryCharacterOfTheGamesTextsAndWords) {
 }
 
 TEST_F(PackedFonts, ACharacterOutsideThemDrawsTheMissingGlyphBox) {
-  for (const char* name : {desktop::kFontRegular, desktop::kFontBold}) {
+  for (const char* name : {sdl::kFontRegular, sdl::kFontBold}) {
     SCOPED_TRACE(name);
     TTF_Font* font = open(name);
     ASSERT_NE(font, nullptr) << TTF_GetError();
@@ -96,9 +96,9 @@ TEST_F(PackedFonts, ACharacterOutsideThemDrawsTheMissingGlyphBox) {
       std::u16string units = platform::utf8ToUtf16Lossy(typed);
       char32_t cp = units.size() == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
       ASSERT_FALSE(TTF_GlyphIsProvided32(font, cp)) << "not outside the font: pick another";
-      desktop::TextLines lines = desktop::breakLines(font, typed, 0);
-      desktop::SdlPtr<SDL_Surface> drawn =
-          desktop::renderLines(font, lines, SDL_Color{255, 255, 255, 255}, platform::Align::Left);
+      sdl::TextLines lines = sdl::breakLines(font, typed, 0);
+      sdl::SdlPtr<SDL_Surface> drawn =
+          sdl::renderLines(font, lines, SDL_Color{255, 255, 255, 255}, platform::Align::Left);
       ASSERT_NE(drawn, nullptr) << TTF_GetError();
       ASSERT_EQ(drawn->format->BytesPerPixel, 4);
       int inked = 0;

@@ -36,7 +36,7 @@ const char* kEcho = R"({"elements": [
   {"name": "Shown", "kind": "label", "visible": false}]})";
 
 driver::ScriptResult run(const std::string& script) {
-  static auto pack = testing::packWith({{"Main", kEcho}});
+  static auto pack = test_support::packWith({{"Main", kEcho}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Echo>("Echo"); });
   return driver::runScript(h, script);
 }

@@ -27,7 +27,7 @@ TEST_P(Scenario, Passes) {
   std::ifstream in(GetParam());
   std::ostringstream text;
   text << in.rdbuf();
-  driver::Headless game(testing::realPack());
+  driver::Headless game(test_support::realPack());
   auto result = driver::runScript(game, text.str());
   EXPECT_TRUE(result.ok) << result.report(GetParam());
 }

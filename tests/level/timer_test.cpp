@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "level/level_game.h"
+#include "support/game_fixture.h"
 #include "level/level_controller.h"
 
 namespace lumeno {
 namespace {
 
-using level_test::kEnglish;
-using level_test::kPortuguese;
-using level_test::LevelGame;
 using platform::AdKind;
 using platform::FakeAds;
 using state::PlayerData;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::LevelGame;
 
 // Single-precision steps drift a few frames late over three minutes of play.
 constexpr double kDrift = 0.15;

@@ -15,7 +15,7 @@ namespace {
 
 // A screen with the player state, and a screen with only the reminder on it.
 const platform::ResourcePack& reminderPack() {
-  static const auto pack = testing::packWith(
+  static const auto pack = test_support::packWith(
       {{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"},
        {"Remind", R"({"elements": [{"name": "Reminder", "controllers": [{"type": "NotificationPlayer"}]}]})"}});
   return pack;
@@ -122,7 +122,7 @@ TEST(NotificationPlayer, CancelsRegistersTheChannelThenSends) {
 
 TEST(NotificationPlayer, TheIconsItNamesAreInThePack) {
   for (const char* name : {"small", "large", "large2"})
-    EXPECT_TRUE(testing::realPack().contains(std::string("art/notify/") + name)) << name;
+    EXPECT_TRUE(test_support::realPack().contains(std::string("art/notify/") + name)) << name;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(NotifyVerbs, AWrongReminderReportsTheOnePending) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    driver::Headless h(testing::realPack());
+    driver::Headless h(test_support::realPack());
     auto r = driver::runScript(h, std::string("start\n") + c.script + "\n");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.line, 2);
@@ -38,7 +38,7 @@ TEST(NotifyVerbs, AWrongReminderReportsTheOnePending) {
 }
 
 TEST(NotifyVerbs, NothingPendingBeforeTheGameStarts) {
-  driver::Headless h(testing::realPack());
+  driver::Headless h(test_support::realPack());
   auto r = driver::runScript(h, "expect notifications 0\nexpect notification Lumeno | a | large | 2026-01-05T20:00\n");
   EXPECT_EQ(r.line, 2);
   EXPECT_EQ(r.actual, "\"(no pending notification)\"");

@@ -85,7 +85,7 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, CreationHandlersAllRunBeforeAnyStartHandlerInLayoutOrder) {
-  auto pack = testing::packWith({{"Main", kTwoProbes}});
+  auto pack = test_support::packWith({{"Main", kTwoProbes}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   EXPECT_EQ(log, (std::vector<std::string>{"create A", "create C", "start A", "start C"}));
@@ -93,7 +93,7 @@ TEST_F(EngineTest, CreationHandlersAllRunBeforeAnyStartHandlerInLayoutOrder) {
 }
 
 TEST_F(EngineTest, FixedStepsAccumulateAndFramesAreCapped) {
-  auto pack = testing::packWith({{"Main", kTwoProbes}});
+  auto pack = test_support::packWith({{"Main", kTwoProbes}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   Probe* a = Probe::gameControl.get();
@@ -120,7 +120,7 @@ TEST_F(EngineTest, FramePhasesRunInTheirDocumentedOrder) {
     void fixedUpdate(float) override { note("fixed"); }
     void update(float) override { note("frame"); }
   };
-  auto pack = testing::packWith(
+  auto pack = test_support::packWith(
       {{"Main", R"({"elements": [{"name": "Btn", "kind": "button", "controllers": [{"type": "Order"}]}]})"}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Order>("Order"); });
   h.open("Main");
@@ -137,11 +137,11 @@ TEST_F(EngineTest, SwitchWaitsForTheHandlerAndDropsTheOldScreen) {
       startSequence("Seq", {{0.5, [] { note("seq"); }}});
     }
   };
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
           {"name": "S", "controllers": [{"type": "Probe", "fields": {"switchTo": "Other"}}]},
           {"name": "T", "controllers": [{"type": "Timed"}]},
           {"name": "Go", "kind": "button"}]})"},
-                                 {"Other", kOther}});
+                                      {"Other", kOther}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) {
     registerProbe(r);
     r.add<Timed>("Timed");
@@ -164,7 +164,7 @@ TEST_F(EngineTest, SwitchWaitsForTheHandlerAndDropsTheOldScreen) {
 }
 
 TEST_F(EngineTest, HandlersAfterASwitchRequestOnTheSameButtonDoNotRun) {
-  auto pack = testing::packWith({{"Main", kSwitcher}, {"Other", kOther}});
+  auto pack = test_support::packWith({{"Main", kSwitcher}, {"Other", kOther}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   h.engine().find("Go")->addPressHandler([] { note("second handler"); });
@@ -174,7 +174,7 @@ TEST_F(EngineTest, HandlersAfterASwitchRequestOnTheSameButtonDoNotRun) {
 }
 
 TEST_F(EngineTest, DisabledUpdateStopsFramesButNotCallsOrPresses) {
-  auto pack = testing::packWith({{"Main", kTwoProbes}});
+  auto pack = test_support::packWith({{"Main", kTwoProbes}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   Probe* a = Probe::gameControl.get();
@@ -187,11 +187,11 @@ TEST_F(EngineTest, DisabledUpdateStopsFramesButNotCallsOrPresses) {
 }
 
 TEST_F(EngineTest, KeptElementsSurviveSwitchesAndKeepUpdating) {
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
           {"name": "Keep", "controllers": [{"type": "Probe", "fields": {"keep": true}}]},
           {"name": "S", "controllers": [{"type": "Probe", "fields": {"switchTo": "Other"}}]},
           {"name": "Go", "kind": "button"}]})"},
-                                 {"Other", kOther}});
+                                      {"Other", kOther}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   Probe* kept = Probe::gameControl.get();
@@ -209,7 +209,7 @@ TEST_F(EngineTest, KeptElementsSurviveSwitchesAndKeepUpdating) {
 // are taken once, and only the latest are kept for a front end that never
 // takes them.
 TEST_F(EngineTest, AnnouncementsCrossScreensAreTakenOnceAndStayFew) {
-  auto pack = testing::packWith({{"Main", kSwitcher}, {"Other", kOther}});
+  auto pack = test_support::packWith({{"Main", kSwitcher}, {"Other", kOther}});
   driver::Headless h(pack, {}, registerProbe);
   h.open("Main");
   h.engine().announce(u"+25");
@@ -232,7 +232,8 @@ TEST_F(EngineTest, DelayedCallsAndSequencesFireOnTimeAndAreListedByName) {
       startSequence("Feedback", {{1.0, [] { note("hide 1"); }}, {0.3, [] { note("step 2"); }}});
     }
   };
-  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Steps"}]}]})"}});
+  auto pack =
+      test_support::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Steps"}]}]})"}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Steps>("Steps"); });
   h.open("Main");
   auto pending = h.pending();
@@ -270,7 +271,8 @@ TEST_F(EngineTest, ADelayFiresOnTheFrameItsTimeIsReached) {
                        Case{50, 1.8}, Case{50, 90.0}, Case{60, 3.5}, Case{30, 90.0}}) {
     log.clear();
     gDelay = c.delay;
-    auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Delay"}]}]})"}});
+    auto pack =
+        test_support::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Delay"}]}]})"}});
     driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Delay>("Delay"); });
     h.open("Main");
     const auto onFrame = static_cast<long>(std::lround(c.delay * c.fps));
@@ -318,7 +320,7 @@ TEST_F(EngineTest, TimersDueAtTheSameMomentRunInTheOrderTheyWereScheduled) {
     auto plan = c.plan;
     gPlan = &plan;
     auto pack =
-        testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Scheduler"}]}]})"}});
+        test_support::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Scheduler"}]}]})"}});
     driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Scheduler>("Scheduler"); });
     h.open("Main");
     h.engine().frame(0.25f);
@@ -329,7 +331,7 @@ TEST_F(EngineTest, TimersDueAtTheSameMomentRunInTheOrderTheyWereScheduled) {
   log.clear();
   std::vector<std::pair<std::string, double>> plan = {{"first", 0.4}};
   gPlan = &plan;
-  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "A", "controllers": [{"type": "Scheduler"}]},
+  auto pack = test_support::packWith({{"Main", R"({"elements": [{"name": "A", "controllers": [{"type": "Scheduler"}]},
                                                           {"name": "B", "controllers": [{"type": "Scheduler"}]}]})"}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Scheduler>("Scheduler"); });
   h.open("Main");
@@ -349,7 +351,7 @@ TEST_F(EngineTest, BadFrameTimesAreGuarded) {
   const float inf = std::numeric_limits<float>::infinity();
   for (const Case c : {Case{nan, 0, 0}, Case{-nan, 0, 0}, Case{-0.5f, 0, 0}, Case{-inf, 0, 0}, Case{0.0f, 0, 0},
                        Case{-0.0f, 0, 0}, Case{inf, 1.0 / 3.0, 16}, Case{5.0f, 1.0 / 3.0, 16}, Case{0.04f, 0.04, 2}}) {
-    auto pack = testing::packWith({{"Main", kTwoProbes}});
+    auto pack = test_support::packWith({{"Main", kTwoProbes}});
     driver::Headless h(pack, {}, registerProbe);
     h.open("Main");
     Probe* a = Probe::gameControl.get();
@@ -368,8 +370,8 @@ TEST_F(EngineTest, InvokingAnUnregisteredMethodIsAnError) {
   struct Bad : Controller {
     void onStart() override { invoke("Nope", 1.0); }
   };
-  auto pack = testing::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Bad"}]}]})"},
-                                 {"Main2", R"({"elements": [{"name": "Y"}]})"}});
+  auto pack = test_support::packWith({{"Main", R"({"elements": [{"name": "X", "controllers": [{"type": "Bad"}]}]})"},
+                                      {"Main2", R"({"elements": [{"name": "Y"}]})"}});
   driver::Headless h(pack, {}, [](platform::ControllerRegistry& r) { r.add<Bad>("Bad"); });
   EXPECT_THROW(h.open("Main"), driver::DriverError);
   // The engine is not left waiting: a later switch still happens.
@@ -378,7 +380,7 @@ TEST_F(EngineTest, InvokingAnUnregisteredMethodIsAnError) {
 }
 
 TEST_F(EngineTest, HiddenButtonsIgnorePressesAndTheDriverSaysWhy) {
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
       {"name": "Panel", "visible": false, "children": [{"name": "Inner", "kind": "button"}]},
       {"name": "Label", "kind": "label"}]})"}});
   driver::Headless h(pack, {}, registerProbe);
@@ -400,7 +402,7 @@ TEST_F(EngineTest, HiddenButtonsIgnorePressesAndTheDriverSaysWhy) {
 
 TEST_F(EngineTest, NinetySecondsOfVirtualTimeGiveTheSameResultEveryRun) {
   auto run = [] {
-    auto pack = testing::packWith({{"Main", kTwoProbes}});
+    auto pack = test_support::packWith({{"Main", kTwoProbes}});
     driver::Headless h(pack, {}, registerProbe);
     h.open("Main");
     h.advance(90.0, 60);
@@ -414,7 +416,7 @@ TEST_F(EngineTest, NinetySecondsOfVirtualTimeGiveTheSameResultEveryRun) {
 }
 
 TEST_F(EngineTest, FindWithTagReturnsTheFirstTaggedElementInTreeOrder) {
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
       {"name": "P", "visible": false, "children": [{"name": "N1", "kind": "label", "tag": "Nota"}]},
       {"name": "N2", "kind": "label", "tag": "Nota"}]})"}});
   driver::Headless h(pack, {}, registerProbe);
@@ -424,7 +426,7 @@ TEST_F(EngineTest, FindWithTagReturnsTheFirstTaggedElementInTreeOrder) {
 }
 
 TEST_F(EngineTest, SoundsMarkedToPlayOnLoadStartWithTheScreen) {
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
       {"name": "Music", "sound": {"clip": "sound/m", "loop": true, "playOnLoad": true}},
       {"name": "Click", "sound": {"clip": "sound/c"}}]})"}});
   driver::Headless h(pack, {}, registerProbe);

@@ -26,7 +26,7 @@ struct Refs : platform::Controller {
 void registerRefs(platform::ControllerRegistry& r) { r.add<Refs>("GeralApi"); }
 
 TEST(Layout, ReferencesResolveByLayoutEntryQualifiedNameOrPlainName) {
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
       {"name": "Entrada", "kind": "input", "maxLength": 24},
       {"name": "GeralApi.TextMedal", "kind": "label"},
       {"name": "TextMedal", "kind": "label"},
@@ -53,7 +53,7 @@ struct BadLayout {
 class LayoutErrors : public ::testing::TestWithParam<BadLayout> {};
 
 TEST_P(LayoutErrors, NameTheFileAndTheProblem) {
-  auto pack = testing::packWith({{"Broken", GetParam().json}});
+  auto pack = test_support::packWith({{"Broken", GetParam().json}});
   driver::Headless h(pack, {}, registerRefs);
   try {
     h.open("Broken");
@@ -121,7 +121,7 @@ namespace lumeno {
 namespace {
 
 TEST(Layout, IncludedPartsStandForTheirElements) {
-  auto pack = testing::packWith({{"Main", R"({"elements": [
+  auto pack = test_support::packWith({{"Main", R"({"elements": [
       {"name": "Top"},
       {"include": "screens/parts/Pair"},
       {"name": "Box", "children": [{"include": "screens/parts/Inner"}]}]})"}});
@@ -151,7 +151,7 @@ TEST(Layout, BadIncludesAreClearErrors) {
       {R"({"elements": [{"include": "screens/parts/P"}]})", R"({"canvas": [1, 1]})", "unknown key \"canvas\""},
   };
   for (const auto& c : cases) {
-    auto pack = testing::packWith({{"Main", c.main}});
+    auto pack = test_support::packWith({{"Main", c.main}});
     if (*c.part) pack.put("screens/parts/P", c.part);
     driver::Headless h(pack, {}, registerRefs);
     try {

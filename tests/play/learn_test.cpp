@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "level_screen_support.h"
+#include "level_fixture.h"
 #include "platform/utf.h"
 #include "play/learn.h"
 #include "state/word_book_file.h"
 
-namespace lumeno::level_test {
+namespace lumeno::play_test {
 namespace {
 
 using play::missedAnswers;
@@ -219,4 +219,4 @@ TEST(WordBookOnScreen, TheResetButtonEmptiesBothBooks) {
 }
 
 }  // namespace
-}  // namespace lumeno::level_test
+}  // namespace lumeno::play_test

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
-#include "play_support.h"
+#include "level_fixture.h"
 
 namespace lumeno {
 namespace {

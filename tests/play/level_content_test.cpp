@@ -4,7 +4,7 @@
 #include "platform/utf.h"
 #include "play/level_rules.h"
 #include "play/word_list.h"
-#include "play_support.h"
+#include "level_fixture.h"
 
 namespace lumeno {
 namespace {

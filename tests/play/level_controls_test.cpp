@@ -7,7 +7,7 @@
 
 #include "ads/ad_placements.h"
 #include "game/game.h"
-#include "level_screen_support.h"
+#include "level_fixture.h"
 #include "platform/utf.h"
 
 namespace lumeno {
@@ -15,10 +15,10 @@ namespace {
 
 using level::webAddress;
 using level::WebPage;
-using level_test::Game;
-using level_test::kEnglish;
-using level_test::kPortuguese;
 using platform::SoundState;
+using play_test::Game;
+using play_test::kEnglish;
+using play_test::kPortuguese;
 
 const char* const kWiredButtons[] = {"ButtonPularPerdeu",
                                      "ButtonContinue",
@@ -54,7 +54,7 @@ class Intruder : public platform::Controller {
 };
 
 platform::ResourcePack packWithIntruder() {
-  platform::ResourcePack pack = level_test::gamePack();
+  platform::ResourcePack pack = play_test::gamePack();
   for (const char* screen : {"screens/Portugues", "screens/English"}) {
     auto layout = nlohmann::json::parse(*pack.find(screen));
     auto& elements = layout["elements"];

@@ -17,7 +17,8 @@ namespace {
 
 platform::ResourcePack shippedPackWithBoot() {
   platform::ResourcePack pack;
-  for (const auto& name : testing::realPack().names()) pack.put(name, std::string(*testing::realPack().find(name)));
+  for (const auto& name : test_support::realPack().names())
+    pack.put(name, std::string(*test_support::realPack().find(name)));
   pack.put("screens/Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})");
   return pack;
 }
@@ -26,7 +27,7 @@ platform::ResourcePack shippedPackWithBoot() {
 template <class Lang>
 std::u16string answerFor(const std::u16string& main) {
   for (char16_t first : main) {
-    auto list = testing::realPack().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
+    auto list = test_support::realPack().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
     if (!list) continue;
     for (const std::u16string& entry : play::splitWordList(platform::u16(*list)))
       if (!entry.empty() && entry != main && play::canSpell(main, entry)) return entry;
@@ -36,7 +37,7 @@ std::u16string answerFor(const std::u16string& main) {
 
 template <class Lang>
 std::u16string firstInappropriate() {
-  auto list = testing::realPack().find(Lang::inappropriateList);
+  auto list = test_support::realPack().find(Lang::inappropriateList);
   if (!list) return {};
   for (const std::u16string& entry : play::splitWordList(platform::u16(*list)))
     if (!entry.empty()) return entry;

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_placements.h"
-#include "level_screen_support.h"
+#include "level_fixture.h"
 #include "platform/fakes.h"
 #include "state/player_data.h"
 
 namespace lumeno {
 namespace {
 
-using level_test::Game;
-using level_test::kEnglish;
-using level_test::kPortuguese;
 using platform::AdKind;
 using platform::FakeAds;
+using play_test::Game;
+using play_test::kEnglish;
+using play_test::kPortuguese;
 
 int interstitialsShown(Game& g) {
   int n = 0;

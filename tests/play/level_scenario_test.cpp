@@ -73,7 +73,7 @@ std::string key(driver::Headless& h, const char* name) {
 }
 
 TEST(LevelScenario, NewPlayerPlaysFifteenPortugueseLevels) {
-  driver::Headless h(testing::realPack());
+  driver::Headless h(test_support::realPack());
   h.start();
   h.advance(3.5);
   h.press("Portuguese");

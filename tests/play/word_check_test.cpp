@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "platform/utf.h"
-#include "play_support.h"
+#include "level_fixture.h"
 
 namespace lumeno {
 namespace {

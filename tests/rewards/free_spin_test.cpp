@@ -3,14 +3,14 @@
 
 #include "platform/utf.h"
 #include "rewards/free_spin.h"
-#include "rewards/reward_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {
 
-using testing::kEnglish;
-using testing::kPortuguese;
-using testing::RewardGame;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::RewardGame;
 
 constexpr float kStep = 0.02f;  // one fixed step of fill
 

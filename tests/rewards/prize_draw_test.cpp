@@ -5,14 +5,14 @@
 #include "platform/fakes.h"
 #include "platform/key_value_file.h"
 #include "game/game.h"
-#include "rewards/reward_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {
 
-using testing::kEnglish;
-using testing::kPortuguese;
-using testing::RewardGame;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::RewardGame;
 
 const char* const kDisplays[] = {"Prize25",       "Prize75",       "Prize250",       "Prize2500",   "PrizeSeconds1",
                                  "PrizeSeconds3", "PrizeSeconds5", "PrizeSeconds10", "PrizeNothing"};
@@ -148,7 +148,7 @@ TEST(PrizeDraw, DrawsFromOneToFortyFourWithTheUpperBoundExcluded) {
     platform::FakeNotifications notifications;
     platform::ControllerRegistry registry;
     game::registerGame(registry);
-    platform::Engine engine({&system, &store, &ads, &notifications}, testing::rewardPack(), registry);
+    platform::Engine engine({&system, &store, &ads, &notifications}, test_support::rewardPack(), registry);
     engine.requestScreen("Splash");
     engine.requestScreen("luck");
     engine.queuePress(*engine.find("ButtonpSpin"));
@@ -159,7 +159,7 @@ TEST(PrizeDraw, DrawsFromOneToFortyFourWithTheUpperBoundExcluded) {
 }
 
 TEST(PrizeDraw, ALayoutWithoutNineDisplaysIsALayoutError) {
-  platform::ResourcePack pack = testing::packWith({{"luck", R"({"elements": [
+  platform::ResourcePack pack = test_support::packWith({{"luck", R"({"elements": [
       {"name": "Draw", "controllers": [{"type": "PrizeDraw", "refs": {"listObject": ["P0", "P1"]}}]},
       {"name": "ButtonOk", "kind": "button"}, {"name": "ButtonpSpin", "kind": "button"},
       {"name": "ImageBrigadeiroComido", "kind": "image"}, {"name": "ImageFundoSpin", "kind": "image"},

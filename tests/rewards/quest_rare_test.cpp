@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
-#include "play/level_screen_support.h"
+#include "play/level_fixture.h"
 #include "rewards/rare_quest.h"
 
 namespace lumeno {
 namespace {
 
-using level_test::Game;
-using level_test::kEnglish;
-using level_test::kPortuguese;
+using play_test::Game;
+using play_test::kEnglish;
+using play_test::kPortuguese;
 
 rewards::RareQuest& rare() { return *rewards::RareQuest::gameControl.get(); }
 

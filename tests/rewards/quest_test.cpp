@@ -4,15 +4,15 @@
 
 #include "platform/clock.h"
 #include "platform/utf.h"
-#include "play/level_screen_support.h"
+#include "play/level_fixture.h"
 #include "rewards/quest.h"
 
 namespace lumeno {
 namespace {
 
-using level_test::Game;
-using level_test::kEnglish;
-using level_test::kPortuguese;
+using play_test::Game;
+using play_test::kEnglish;
+using play_test::kPortuguese;
 
 // The fake clock's days: 2026-01-05 is a Monday.
 const platform::LocalDateTime kTuesday{2026, 1, 6, 9, 30, 0};

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
-#include "rewards/reward_game.h"
+#include "support/game_fixture.h"
 
 namespace lumeno {
 namespace {
 
-using testing::kEnglish;
-using testing::kPortuguese;
-using testing::RewardGame;
+using test_support::kEnglish;
+using test_support::kPortuguese;
+using test_support::RewardGame;
 
 TEST(Shop, BuyingSpendsFiftyOfTheLanguageBeingPlayedOrShowsTheNotice) {
   struct Case {

@@ -78,7 +78,7 @@ const std::vector<std::u16string>& answersFor(const std::u16string& mainWord, co
   if (!fresh) return it->second;
   std::set<char16_t> firsts(mainWord.begin(), mainWord.end());
   for (char16_t first : firsts) {
-    auto list = testing::realPack().text(prefix + platform::u8(std::u16string(1, first)));
+    auto list = test_support::realPack().text(prefix + platform::u8(std::u16string(1, first)));
     if (!list) continue;
     std::size_t pos = 0;
     while (pos <= list->size()) {
@@ -129,7 +129,7 @@ class Soak : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(Soak, RandomPlayKeepsTheInvariants) {
   platform::SplitMix r(GetParam());
-  driver::Headless h(testing::realPack());
+  driver::Headless h(test_support::realPack());
   h.system().debug = true;  // the reset button is in play too
   h.start();
   PlayerData* p = PlayerData::gameControl.get();

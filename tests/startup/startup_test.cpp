@@ -14,7 +14,7 @@ TEST(Startup, TimedSwitchesGoToTheirLanguageAfterThreeAndAHalfSeconds) {
     const char* target;
   } cases[] = {{"TempName", "Portugues"}, {"TempName2", "English"}};
   for (const auto& c : cases) {
-    auto pack = testing::packWith(
+    auto pack = test_support::packWith(
         {{"Wait", std::string(R"({"elements": [{"name": "T", "controllers": [{"type": ")") + c.type + R"("}]}]})"},
          {c.target, R"({"elements": [{"name": "Arrived"}]})"}});
     driver::Headless h(pack);
@@ -27,7 +27,7 @@ TEST(Startup, TimedSwitchesGoToTheirLanguageAfterThreeAndAHalfSeconds) {
 }
 
 TEST(Startup, RotateTurnsByItsRateWhateverTheFrameRate) {
-  auto pack = testing::packWith({{"Spin", R"({"elements": [
+  auto pack = test_support::packWith({{"Spin", R"({"elements": [
       {"name": "Quarter", "controllers": [{"type": "rotate", "fields": {"valor": 90}}]},
       {"name": "Back", "controllers": [{"type": "rotate", "fields": {"valor": -30}}]},
       {"name": "Still", "controllers": [{"type": "rotate"}]}]})"}});
@@ -52,7 +52,7 @@ TEST(Startup, TheThemeChoiceGivesItsBackgroundsOnTheLevelScreen) {
                {"English", "buttonDay", "English", true},
                {"English", "buttonNight", "English", false}};
   for (const auto& c : cases) {
-    driver::Headless h(testing::realPack());
+    driver::Headless h(test_support::realPack());
     h.start();
     h.advance(3.5);
     h.press(c.language);

@@ -24,8 +24,8 @@ namespace {
 using state::PlayerData;
 
 const platform::ResourcePack& bootPack() {
-  static auto pack =
-      testing::packWith({{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"}});
+  static auto pack = test_support::packWith(
+      {{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"}});
   return pack;
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/utf.h"
-#include "play/level_screen_support.h"
+#include "play/level_fixture.h"
 #include "state/word_book_file.h"
 #include "support/in_child.h"
 
@@ -18,7 +18,7 @@ namespace lumeno {
 namespace {
 
 namespace fs = std::filesystem;
-using level_test::Game;
+using play_test::Game;
 
 std::vector<std::u16string> wordsIn(const std::string& path) {
   std::vector<std::u16string> words;
@@ -43,7 +43,7 @@ TEST(UnreadableSave, ASaveThatCannotBeOpenedIsLeftAloneAndNeverOverwritten) {
     becomeOrdinaryUser(f, folder);
     // The save at level 4, made unreadable to its owner.
     {
-      driver::Headless setup(level_test::sharedPack(), folder);
+      driver::Headless setup(play_test::sharedPack(), folder);
       setup.open("Boot");
       state::PlayerData& d = *state::PlayerData::gameControl.get();
       d.Level_Br = 4;
@@ -53,7 +53,7 @@ TEST(UnreadableSave, ASaveThatCannotBeOpenedIsLeftAloneAndNeverOverwritten) {
     const std::string path = folder + state::kFilePortugues;
     const auto before = platform::readFile(path);
     if (chmod(path.c_str(), 0) != 0) return f.expect(false, "cannot chmod");
-    driver::Headless h(level_test::sharedPack(), folder);
+    driver::Headless h(play_test::sharedPack(), folder);
     h.open("Boot");
     state::PlayerData& d = *state::PlayerData::gameControl.get();
     f.expect(d.Level_Br == 1, "plays from level " + std::to_string(d.Level_Br));

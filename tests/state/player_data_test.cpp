@@ -23,8 +23,8 @@ using state::PlayerData;
 
 const platform::ResourcePack& bootPack() {
   static auto pack =
-      testing::packWith({{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"},
-                         {"Next", R"({"elements": [{"name": "Other"}]})"}});
+      test_support::packWith({{"Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})"},
+                              {"Next", R"({"elements": [{"name": "Other"}]})"}});
   return pack;
 }
 

@@ -9,7 +9,7 @@
 #include "driver/headless.h"
 #include "platform/atomic_file.h"
 #include "platform/key_value_file.h"
-#include "play/level_screen_support.h"
+#include "play/level_fixture.h"
 #include "state/save_format.h"
 
 namespace lumeno {
@@ -38,13 +38,13 @@ int playAndPress(const std::string& folder) {
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  driver::Headless h(level_test::sharedPack(), folder);
+  driver::Headless h(play_test::sharedPack(), folder);
   h.open("Boot");
   h.advance(0.05);
   state::PlayerData& data = *state::PlayerData::gameControl.get();
   data.typeLanguage = 1;
   h.open("Portugues");
-  const auto& words = level_test::acceptedWords(testing::kPortuguese);
+  const auto& words = play_test::acceptedWords(test_support::kPortuguese);
   for (std::int32_t i = 0; i <= level::Niveis::gameControl->numberWords; ++i) {
     h.type("Entrada", words.at(static_cast<std::size_t>(i)));
     h.press("Ok");
@@ -67,7 +67,7 @@ TEST(SaveOrder, ANextLevelPressKilledAtAnyFlushNeverCountsAQuestWithoutItsPrize)
   const std::string folder = driver::makeTempFolder();
   const auto fresh = [&] {
     driver::removeFolder(folder);
-    driver::Headless first(level_test::sharedPack(), folder);
+    driver::Headless first(play_test::sharedPack(), folder);
     first.open("Boot");
   };
   fresh();
@@ -88,7 +88,7 @@ TEST(SaveOrder, ANextLevelPressKilledAtAnyFlushNeverCountsAQuestWithoutItsPrize)
     const int rc = playAndPress(folder);
     ASSERT_TRUE(rc == 0 || rc == 9) << rc;
     {
-      driver::Headless next(level_test::sharedPack(), folder);  // finishes what the journal holds
+      driver::Headless next(play_test::sharedPack(), folder);  // finishes what the journal holds
       next.open("Boot");
     }
     const Saved now = savedIn(folder);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 const platform::ResourcePack& realPack() {
   static const platform::ResourcePack pack = [] {
@@ -19,4 +19,4 @@ const platform::ResourcePack& realPack() {
   return pack;
 }
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

@@ -5,7 +5,7 @@
 
 #include "platform/resource_pack.h"
 
-namespace lumeno::testing {
+namespace lumeno::test_support {
 
 // A pack holding one screen layout per (name, json) pair.
 inline platform::ResourcePack packWith(std::initializer_list<std::pair<std::string, std::string>> screens) {
@@ -17,4 +17,4 @@ inline platform::ResourcePack packWith(std::initializer_list<std::pair<std::stri
 // The pack built from resources/ for this build.
 const platform::ResourcePack& realPack();
 
-}  // namespace lumeno::testing
+}  // namespace lumeno::test_support

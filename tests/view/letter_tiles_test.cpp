@@ -5,14 +5,14 @@
 
 #include <set>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 #include "platform/utf.h"
 
 namespace lumeno::view {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 // The level screen's word label and input, with things that may cover the tiles.
 platform::ResourcePack tilesPack() {

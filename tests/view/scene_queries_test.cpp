@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "driver/headless.h"
-#include "view/scene_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace lumeno::view {
 namespace {
 
-using testing::inputPack;
-using testing::screenJson;
+using test_support::inputPack;
+using test_support::screenJson;
 
 TEST(SceneQueries, PointerTargetsAndEscape) {
   platform::ResourcePack pack = inputPack();

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
 namespace lumeno::view {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 platform::ResourcePack boardPack() {
   platform::ResourcePack pack;

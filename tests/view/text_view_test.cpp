@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
 namespace lumeno::view {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 platform::ResourcePack viewPack() {
   // Layout order differs from reading order on purpose.

@@ -1,5 +1,5 @@
 // libnotify_show.cpp: a reminder on the desktop's notification server.
-#include "services/reminders.h"
+#include "desktop/notify/libnotify_show.h"
 
 #include "platform/utf.h"
 
@@ -16,12 +16,13 @@ std::string imageHint(const std::string& icon) { return !icon.empty() && icon[0]
 
 }  // namespace
 
-std::string showWithLibnotify(const PendingReminder& reminder, const std::string& dataFolder) {
+std::string showWithLibnotify(const services::PendingReminder& reminder, const std::string& dataFolder) {
 #ifdef LUMENO_WITH_LIBNOTIFY
   if (!notify_is_initted() && !notify_init("Lumeno")) return "no notification server to talk to";
   const platform::Notification& n = reminder.notification;
   std::string title = platform::u8(n.title), body = platform::u8(n.text);
-  std::string small = reminderIcon(dataFolder, n.smallIcon), large = reminderIcon(dataFolder, n.largeIcon);
+  std::string small = services::reminderIcon(dataFolder, n.smallIcon),
+              large = services::reminderIcon(dataFolder, n.largeIcon);
   NotifyNotification* shown =
       notify_notification_new(title.c_str(), body.c_str(), small.empty() ? nullptr : small.c_str());
   if (!large.empty()) notify_notification_set_hint(shown, "image-path", g_variant_new_string(imageHint(large).c_str()));
@@ -40,8 +41,8 @@ std::string showWithLibnotify(const PendingReminder& reminder, const std::string
 #endif
 }
 
-DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform::LocalDateTime& now) {
-  DeliveryReport report = deliverDueReminders(dataFolder, now, showWithLibnotify);
+services::DeliveryReport deliverDueReminders(const std::string& dataFolder, const platform::LocalDateTime& now) {
+  services::DeliveryReport report = services::deliverDueReminders(dataFolder, now, showWithLibnotify);
 #ifdef LUMENO_WITH_LIBNOTIFY
   if (notify_is_initted()) notify_uninit();
 #endif

@@ -11,7 +11,7 @@
 
 namespace lumeno::desktop {
 
-Offscreen::Offscreen(const platform::ResourcePack& pack, int width, int height, SceneRenderer::LogFn log) {
+Offscreen::Offscreen(const platform::ResourcePack& pack, int width, int height, sdl::SceneRenderer::LogFn log) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
@@ -22,7 +22,7 @@ Offscreen::Offscreen(const platform::ResourcePack& pack, int width, int height, 
     throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                              " drawing surface: " + why);
   }
-  scene_ = std::make_unique<SceneRenderer>(renderer_.get(), pack, std::move(log));
+  scene_ = std::make_unique<sdl::SceneRenderer>(renderer_.get(), pack, std::move(log));
 }
 
 Offscreen::~Offscreen() {
@@ -32,13 +32,13 @@ Offscreen::~Offscreen() {
   TTF_Quit();
 }
 
-SDL_Surface* Offscreen::draw(const platform::Engine& engine, const DrawState& state) {
+SDL_Surface* Offscreen::draw(const platform::Engine& engine, const sdl::DrawState& state) {
   scene_->draw(engine, state);
   SDL_RenderFlush(renderer_.get());
   return surface_.get();
 }
 
-SDL_Surface* Offscreen::draw(const platform::Layout* layout, const view::Roots& roots, const DrawState& state) {
+SDL_Surface* Offscreen::draw(const platform::Layout* layout, const view::Roots& roots, const sdl::DrawState& state) {
   scene_->draw(layout, roots, state);
   SDL_RenderFlush(renderer_.get());
   return surface_.get();

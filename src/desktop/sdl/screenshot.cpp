@@ -106,7 +106,7 @@ int runScreenshot(const RunContext& context) {
     }
     game.advance(0.1);
     // --panel ad:interstitial (ad:rewarded, ad:banner) draws a house advertisement on top.
-    auto houseAd = stageHouseAd(options.panel);
+    auto houseAd = sdl::stageHouseAd(options.panel);
     if (!options.panel.empty() && !houseAd) {
       platform::Element* panel = game.engine().find(options.panel);
       if (!panel) {
@@ -119,11 +119,11 @@ int runScreenshot(const RunContext& context) {
     Offscreen canvas(context.pack, options.width, options.height,
                      [](const std::string& line) { std::fprintf(stderr, "lumeno: %s\n", line.c_str()); });
     const platform::Screen* screen = game.engine().screen();
-    std::unique_ptr<AdsOverlay> overlay;
-    if (houseAd) overlay = std::make_unique<AdsOverlay>(&houseAd->ads);
+    std::unique_ptr<sdl::AdsOverlay> overlay;
+    if (houseAd) overlay = std::make_unique<sdl::AdsOverlay>(&houseAd->ads);
     view::Roots roots = overlay ? overlay->roots(game.engine()) : game.engine().drawRoots();
     view::LetterTiles tiles = view::letterTiles(roots, screen ? screen->layout.canvasWidth : 540);
-    DrawState state;
+    sdl::DrawState state;
     state.tiles = &tiles;
     canvas.draw(screen ? &screen->layout : nullptr, roots, state);
     if (std::string why = canvas.savePng(options.screenshot); !why.empty()) {

@@ -81,7 +81,7 @@ int quitOnCtrlQ(void* /*unused*/, SDL_Event* event) {
 }
 
 void setWindowIcon(SDL_Window* window) {
-  SdlPtr<SDL_Surface> icon(IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, sizeof kWindowIconPng), 1));
+  sdl::SdlPtr<SDL_Surface> icon(IMG_Load_RW(SDL_RWFromConstMem(kWindowIconPng, sizeof kWindowIconPng), 1));
   if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
@@ -123,9 +123,9 @@ bool drawsNowhere() {
 // (that alone took most of a tenth of a second). Where the system cannot give
 // a window such an image (Wayland, say), or when SDL_RENDER_DRIVER or
 // SDL_FRAMEBUFFER_ACCELERATION ask for something else, SDL chooses.
-SdlPtr<SDL_Renderer> makeRenderer(SDL_Window* window) {
+sdl::SdlPtr<SDL_Renderer> makeRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the environment's value wins
-  SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  sdl::SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (renderer) return renderer;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
   renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -147,9 +147,9 @@ int runWindow(const RunContext& context) {
     return kNoDisplay;
   }
   if (drawsNowhere()) return kNoDisplay;
-  SdlPtr<SDL_Window> window(SDL_CreateWindow("Lumeno (Ctrl+Q to quit)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             context.options.width, context.options.height,
-                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  sdl::SdlPtr<SDL_Window> window(SDL_CreateWindow("Lumeno (Ctrl+Q to quit)", SDL_WINDOWPOS_CENTERED,
+                                                  SDL_WINDOWPOS_CENTERED, context.options.width, context.options.height,
+                                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
     std::fprintf(stderr, "lumeno: cannot open a window: %s\n", SDL_GetError());
     return kNoDisplay;
@@ -158,7 +158,7 @@ int runWindow(const RunContext& context) {
   IMG_Init(IMG_INIT_PNG);
   setWindowIcon(window.get());
   SDL_SetEventFilter(quitOnCtrlQ, nullptr);
-  SdlPtr<SDL_Renderer> renderer = makeRenderer(window.get());
+  sdl::SdlPtr<SDL_Renderer> renderer = makeRenderer(window.get());
   if (!renderer) {
     std::fprintf(stderr, "lumeno: cannot draw in the window: %s\n", SDL_GetError());
     return kNoDisplay;
@@ -182,15 +182,15 @@ int runWindow(const RunContext& context) {
   };
   // Opening the audio device can take a tenth of a second; it waits until
   // the first picture is on screen, and sounds already playing then start.
-  std::unique_ptr<SoundMirror> sound;
-  SceneRenderer scene(renderer.get(), context.pack, log);
-  WindowInput input;
+  std::unique_ptr<sdl::SoundMirror> sound;
+  sdl::SceneRenderer scene(renderer.get(), context.pack, log);
+  sdl::WindowInput input;
   platform::Engine& engine = game.engine();
-  AdsOverlay ads(dynamic_cast<services::HouseAds*>(engine.services().ads));
+  sdl::AdsOverlay ads(dynamic_cast<services::HouseAds*>(engine.services().ads));
   SDL_StartTextInput();
   game.start();
 
-  Frame frame(window.get(), renderer.get(), engine, scene, input, ads);
+  sdl::Frame frame(window.get(), renderer.get(), engine, scene, input, ads);
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 startCounter = SDL_GetPerformanceCounter();
@@ -204,13 +204,13 @@ int runWindow(const RunContext& context) {
     if (presented && !sound) {
       holding = true;
       quiet.emplace(!debug);
-      sound = std::make_unique<SoundMirror>(context.pack, log);
+      sound = std::make_unique<sdl::SoundMirror>(context.pack, log);
       quiet.reset();
       holding = false;
       for (const std::string& line : held) log(line);
       held.clear();
     }
-    FrameResult result = frame.run(seconds(startCounter, frameStart), seconds(last, frameStart), sound.get());
+    sdl::FrameResult result = frame.run(seconds(startCounter, frameStart), seconds(last, frameStart), sound.get());
     if (result.quit) return 0;
     last = frameStart;
     if (result.presented) {

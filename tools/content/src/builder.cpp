@@ -199,16 +199,20 @@ void checkCommonRefusals(const LanguageInput& in, const Tuning& tuning, const Le
   }
 }
 
-}  // namespace
+// The inappropriate words: as listed, with the forms let through by hand
+// taken out, then with the blocked words' forms and lemmas.
+struct Blocking {
+  std::set<std::string> withForms;   // every blocked word and form
+  std::set<std::string> letThrough;  // let through by hand, with their forms
+  std::set<std::string> families;    // lemmas of blocked words, for the split families
+};
 
-LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
-  LanguageResult result;
-  LanguageCounts& counts = result.counts;
-  const LetterIndex letters(in.profile.letters);
+Blocking blockInappropriate(const LanguageInput& in, const Tuning& tuning, const LetterIndex& letters,
+                            LanguageCounts& counts) {
   auto isWord = [&](const std::string& w) { return !w.empty() && letters.allIn(utf8ToUtf16(w)); };
-
-  // Inappropriate words: single words only, since the game compares whole
-  // typed words; a phrase or a spelling with digits can never match one.
+  Blocking out;
+  // Single words only, since the game compares whole typed words; a phrase
+  // or a spelling with digits can never match one.
   std::set<std::string> blocked;
   for (const InappropriateSource& source : in.inappropriateSources) {
     size_t kept = 0;
@@ -233,7 +237,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   }
   // What is let through goes with its forms: an allowed prick lets pricks
   // through, whichever list blocked it.
-  std::set<std::string> letThrough;
+  std::set<std::string>& letThrough = out.letThrough;
   for (const std::set<std::string>* hand : {&in.allowInappropriate, &in.identityWords})
     for (const std::string& w : *hand) {
       letThrough.insert(w);
@@ -249,7 +253,8 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     else ++counts.inappropriateAllowedForms;
     it = blocked.erase(it);
   }
-  std::set<std::string> withForms = blocked;
+  std::set<std::string>& withForms = out.withForms;
+  withForms = blocked;
   auto blockForms = [&](const std::string& lemma, size_t& counter) {
     for (const std::string& form : in.inflect(lemma)) {
       std::string f = lowerWord(form);
@@ -257,30 +262,31 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
       if (withForms.insert(f).second) ++counter;
     }
   };
-  // Families the blocked words belong to, for the report's split families.
-  std::set<std::string> families;
   for (const std::string& w : blocked) {
     if (utf8ToUtf16(w).size() < static_cast<size_t>(tuning.minInflectedLength)) {
       ++counts.inappropriateNotInflected;
       continue;
     }
-    families.insert(w);
+    out.families.insert(w);
     blockForms(w, counts.inappropriateInflections);
     // A blocked inflection takes its lemma with it, unless the lemma is let
     // through by hand (picar stays a word though pica is blocked).
     if (!in.lemmasOf) continue;
     for (const std::string& lemma : in.lemmasOf(w)) {
       if (lemma == w) continue;
-      families.insert(lemma);
+      out.families.insert(lemma);
       if (letThrough.count(lemma)) continue;
       if (isWord(lemma) && withForms.insert(lemma).second) ++counts.inappropriateLemmas;
       blockForms(lemma, counts.inappropriateLemmas);
     }
   }
-  result.inappropriate.assign(withForms.begin(), withForms.end());
+  return out;
+}
 
-  // The dictionary before pruning: letters only, 3 to 12 code units; the
-  // hand-kept words in, the refused ones out.
+// The dictionary before pruning: letters only, 3 to 12 code units; the
+// hand-kept words in, the refused and blocked ones out.
+std::set<std::string> unprunedDictionary(const LanguageInput& in, const Tuning& tuning, const LetterIndex& letters,
+                                         const std::set<std::string>& blocked, LanguageCounts& counts) {
   std::set<std::string> dictionary;
   auto admit = [&](const std::string& raw) {
     const std::u16string units = utf8ToUtf16(raw);
@@ -290,7 +296,7 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     if (units.size() < static_cast<size_t>(tuning.minWordLength) ||
         units.size() > static_cast<size_t>(tuning.maxWordLength))
       return false;
-    if (withForms.count(raw)) return false;
+    if (blocked.count(raw)) return false;
     return dictionary.insert(raw).second;
   };
   for (const std::string& raw : in.acceptance) {
@@ -307,20 +313,30 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     if (admit(raw)) ++counts.acceptedByHand;
   }
   counts.dictionaryUnpruned = dictionary.size();
+  return dictionary;
+}
 
-  for (const std::string& lemma : families) {
+// Families with some forms blocked and others accepted, for the report.
+std::vector<SplitFamily> splitFamilies(const LanguageInput& in, const Blocking& blocking,
+                                       const std::set<std::string>& dictionary) {
+  std::vector<SplitFamily> out;
+  for (const std::string& lemma : blocking.families) {
     SplitFamily split{lemma, {}, {}};
     std::set<std::string> members{lemma};
     for (const std::string& form : in.inflect(lemma)) members.insert(lowerWord(form));
     for (const std::string& m : members) {
-      if (withForms.count(m)) split.blocked.push_back(m);
+      if (blocking.withForms.count(m)) split.blocked.push_back(m);
       else if (dictionary.count(m)) split.accepted.push_back(m);
     }
-    if (!split.blocked.empty() && !split.accepted.empty()) result.splitFamilies.push_back(std::move(split));
+    if (!split.blocked.empty() && !split.accepted.empty()) out.push_back(std::move(split));
   }
+  return out;
+}
 
-  // Common words: the frequency list in its own order, kept to words the
-  // dictionary accepts, without names and subtitle artefacts.
+// Common words: the frequency list in its own order, kept to words the
+// dictionary accepts, without names and subtitle artefacts.
+std::vector<std::string> commonWords(const LanguageInput& in, const std::set<std::string>& dictionary,
+                                     LanguageCounts& counts) {
   std::vector<std::string> common;
   std::set<std::string> seen;
   for (const std::string& raw : in.frequency) {
@@ -342,17 +358,20 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     common.push_back(w);
   }
   counts.commonWords = common.size();
+  return common;
+}
 
-  const size_t answerDepth = std::min(common.size(), static_cast<size_t>(tuning.commonDepth));
-  std::vector<Spellable> answerPool;
-  answerPool.reserve(answerDepth);
-  for (size_t i = 0; i < answerDepth; ++i) answerPool.push_back(makeSpellable(letters, common[i]));
+struct Candidate {
+  Spellable s;
+  int rank;
+  std::vector<int> answers;  // indices into the answer pool, most frequent first
+};
 
-  struct Candidate {
-    Spellable s;
-    int rank;
-    std::vector<int> answers;  // indices into answerPool, most frequent first
-  };
+// The main-word candidates among the commonest words, each with the answers
+// of the pool it spells.
+std::vector<Candidate> mainCandidates(const LanguageInput& in, const Tuning& tuning, const LetterIndex& letters,
+                                      const std::vector<std::string>& common, const std::vector<Spellable>& answerPool,
+                                      const std::set<std::string>& letThrough) {
   const LetterIndex mainLetters(in.profile.mainLetters);
   std::vector<Candidate> candidates;
   const size_t mainDepth = std::min(common.size(), static_cast<size_t>(tuning.mainDepth));
@@ -366,11 +385,15 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
       if (answerPool[a].units != c.s.units && spells(c.s, answerPool[a])) c.answers.push_back(static_cast<int>(a));
     candidates.push_back(std::move(c));
   }
-  counts.mainCandidates = candidates.size();
+  return candidates;
+}
 
-  // Levels in order: each takes the most frequent unused candidate of the
-  // band's length that leaves room to spare, so within a band the words get
-  // rarer as the levels rise, and each band is longer than the one before.
+// Levels in order: each takes the most frequent unused candidate of the
+// band's length that leaves room to spare, so within a band the words get
+// rarer as the levels rise, and each band is longer than the one before.
+std::vector<Level> chooseLevels(const LanguageInput& in, const Tuning& tuning, const std::vector<Candidate>& candidates,
+                                const std::vector<Spellable>& answerPool) {
+  std::vector<Level> levels;
   std::vector<bool> used(candidates.size(), false);
   std::set<std::string> usedKeys;
   std::set<std::string> chosen;
@@ -418,12 +441,15 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     lv.asked = asked;
     for (size_t k = 0; k < c.answers.size() && k < 8; ++k) lv.sampleAnswers.push_back(answerPool[c.answers[k]].word);
     for (int a : c.answers) lv.ranked.push_back(answerPool[a].word);
-    result.levels.push_back(std::move(lv));
+    levels.push_back(std::move(lv));
   }
+  return levels;
+}
 
-  // Dictionary lists: a word no main word can spell is never accepted, so it
-  // is left out; every first character of the unpruned dictionary keeps a
-  // list, empty if need be, so pruning never changes which words get a verdict.
+// Dictionary lists: a word no main word can spell is never accepted, so it
+// is left out; every first character of the unpruned dictionary keeps a
+// list, empty if need be, so pruning never changes which words get a verdict.
+void pruneDictionary(const LetterIndex& letters, const std::set<std::string>& dictionary, LanguageResult& result) {
   std::vector<Spellable> mains;
   for (const Level& lv : result.levels) mains.push_back(makeSpellable(letters, lv.word));
   for (const std::string& w : dictionary) {
@@ -437,12 +463,15 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   }
   for (auto& [first, list] : result.dictionary) {
     std::sort(list.begin(), list.end(), std::less<std::string>());
-    counts.dictionaryPruned += list.size();
+    result.counts.dictionaryPruned += list.size();
   }
+}
 
-  result.unpruned.assign(dictionary.begin(), dictionary.end());
+// Each level's accepted answers, and its ranked ones cut to what the game
+// itself would take, so a missed word is never one it refuses, and to words
+// that teach: no name, fragment, twin or archaic form.
+void rankAnswers(const LanguageInput& in, const std::set<std::string>& twins, LanguageResult& result) {
   const SubWordSearch answers(in.profile.letters, dictionaryWords(result.dictionary));
-  const std::set<std::string> twins = accentlessTwins(in.frequency, tuning.twin, in.lemmasOf);
   auto notTaught = [&](const std::string& w) -> std::optional<NotTaught> {
     if (in.taughtNames.count(w)) return NotTaught::Name;
     if (in.fragments.count(w)) return NotTaught::Fragment;
@@ -452,8 +481,6 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
   };
   for (Level& lv : result.levels) {
     lv.accepted = answers.of(lv.word);
-    // Only what the game itself would take, so a missed word is never one it
-    // refuses, and only words that teach: no name, fragment, twin or archaic form.
     std::vector<std::string> ranked;
     for (const std::string& w : lv.ranked) {
       if (ranked.size() == kRankedAnswers) break;
@@ -466,7 +493,35 @@ LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
     }
     lv.ranked = std::move(ranked);
   }
-  checkCommonRefusals(in, tuning, letters, withForms, dictionary, twins, result);
+}
+
+}  // namespace
+
+LanguageResult buildLanguage(const LanguageInput& in, const Tuning& tuning) {
+  LanguageResult result;
+  LanguageCounts& counts = result.counts;
+  const LetterIndex letters(in.profile.letters);
+
+  const Blocking blocking = blockInappropriate(in, tuning, letters, counts);
+  result.inappropriate.assign(blocking.withForms.begin(), blocking.withForms.end());
+  const std::set<std::string> dictionary = unprunedDictionary(in, tuning, letters, blocking.withForms, counts);
+  result.splitFamilies = splitFamilies(in, blocking, dictionary);
+
+  const std::vector<std::string> common = commonWords(in, dictionary, counts);
+  const size_t answerDepth = std::min(common.size(), static_cast<size_t>(tuning.commonDepth));
+  std::vector<Spellable> answerPool;
+  answerPool.reserve(answerDepth);
+  for (size_t i = 0; i < answerDepth; ++i) answerPool.push_back(makeSpellable(letters, common[i]));
+  const std::vector<Candidate> candidates =
+      mainCandidates(in, tuning, letters, common, answerPool, blocking.letThrough);
+  counts.mainCandidates = candidates.size();
+  result.levels = chooseLevels(in, tuning, candidates, answerPool);
+
+  pruneDictionary(letters, dictionary, result);
+  result.unpruned.assign(dictionary.begin(), dictionary.end());
+  const std::set<std::string> twins = accentlessTwins(in.frequency, tuning.twin, in.lemmasOf);
+  rankAnswers(in, twins, result);
+  checkCommonRefusals(in, tuning, letters, blocking.withForms, dictionary, twins, result);
   return result;
 }
 

@@ -203,38 +203,43 @@ std::string joinWords(const std::vector<std::string>& words) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) try {
-  const Options opt = parseOptions(argc, argv);
-  Stopwatch clock;
-  const fs::path arquivo = opt.out / "ArquivoTxt";
-  const fs::path licences = opt.out / "LICENSES";
-
-  // ---- Portuguese sources
-  const std::string affText = readFile(opt.hunspell.string() + ".aff");
-  const HunspellDictionary vero(affText, readFile(opt.hunspell.string() + ".dic"),
-                                curated(opt.data / "pt" / "keep-not-suggested.txt"));
-  clock.lap("Portuguese dictionary expanded in");
-
-  // ---- English sources
-  // Accepted: American and British spellings and their common variants up
-  // to size 60; larger sizes are read to tell rare words and inflections.
-  const std::vector<std::string> scowlCategories{"english-words",   "american-words",  "british-words",
-                                                 "british_z-words", "variant_1-words", "variant_2-words"};
-  const ScowlDictionary scowl(opt.scowl, scowlCategories, 60, 95);
-  // Main words keep to one spelling, the American one.
-  const ScowlDictionary scowlMain(opt.scowl, {"english-words", "american-words"}, 50, 50);
-  clock.lap("English word lists read in");
-
-  auto lines = [&](const char* file) { return readLines(opt.lists / file); };
-  auto lineSet = [&](std::initializer_list<const char*> files) {
+// The npm word lists, as extract-lists.js wrote them.
+struct ListFiles {
+  fs::path folder;
+  std::vector<std::string> lines(const char* file) const { return readLines(folder / file); }
+  // The entries of the files, lower-cased.
+  std::set<std::string> lowerSet(std::initializer_list<const char*> files) const {
     std::set<std::string> out;
     for (const char* f : files)
       for (const std::string& w : lines(f)) out.insert(lowerWord(w));
     return out;
-  };
+  }
+};
 
+// The Portuguese choice by use, and the stems left out as names, for the report.
+struct PortugueseUse {
+  UseRule rule{20000, 2, 20000};
+  UseCounts counts;
+  std::vector<std::pair<UseRule, UseCounts>> grid;
+  std::set<std::string> lowerCaseNames;
+};
+
+// SCOWL's lists of one kind, every size up to maxSize, lower-cased.
+std::set<std::string> scowlSet(const fs::path& scowl, std::initializer_list<const char*> categories, int maxSize) {
+  std::set<std::string> out;
+  for (const char* category : categories)
+    for (int size : {10, 20, 35, 40, 50, 55, 60, 70, 80, 95}) {
+      const fs::path file = scowl / (std::string(category) + "." + std::to_string(size));
+      if (size > maxSize || !fs::exists(file)) continue;
+      for (const std::string& line : readLines(file)) out.insert(lowerWord(line));
+    }
+  return out;
+}
+
+// The Portuguese input: VERO's forms in use, its main words, names and the
+// hand-kept lists. What the report shows of the choice by use goes to `use`.
+LanguageInput portugueseInput(const Options& opt, const HunspellDictionary& vero, const ListFiles& lists,
+                              PortugueseUse& use, Stopwatch& clock) {
   LanguageInput pt;
   pt.profile = {"pt",
                 "Brazilian Portuguese",
@@ -245,25 +250,22 @@ int main(int argc, char** argv) try {
                 "Comuns/Cm.txt",
                 kPortugueseLetters,
                 kPortugueseMainLetters};
-  pt.frequency = lines("pt-common.txt");
+  pt.frequency = lists.lines("pt-common.txt");
   // Accepted by use: every form of a lemma the subtitles use, and every form
   // they use often on its own (see the report for the measured thresholds).
   std::map<std::string, size_t> ptRank;
   for (size_t i = 0; i < pt.frequency.size(); ++i) ptRank.emplace(lowerWord(pt.frequency[i]), i);
-  const UseRule ptUse{20000, 2, 20000};
-  UseCounts ptUseCounts;
-  pt.acceptance = vero.formsInUse(ptRank, ptUse, &ptUseCounts);
-  std::vector<std::pair<UseRule, UseCounts>> ptUseGrid;
+  pt.acceptance = vero.formsInUse(ptRank, use.rule, &use.counts);
   for (size_t depth : {10000, 20000, 40000})
     for (size_t forms : {1, 2, 3}) {
       const UseRule r{depth, forms, 20000};
       UseCounts c;
       vero.formsInUse(ptRank, r, &c);
-      ptUseGrid.emplace_back(r, c);
+      use.grid.emplace_back(r, c);
     }
   clock.lap("Portuguese forms in use chosen in");
   pt.mainEligible = mainWordsOf(vero);
-  pt.names = lineSet({"pt-firstnames.txt", "pt-lastnames.txt"});
+  pt.names = lists.lowerSet({"pt-firstnames.txt", "pt-lastnames.txt"});
   pt.namesOrdinary = curated(opt.data / "pt" / "names-ordinary.txt");
   pt.notCommon = curated(opt.data / "pt" / "not-common.txt");
   pt.notMain = curated(opt.data / "pt" / "not-main.txt");
@@ -272,13 +274,14 @@ int main(int argc, char** argv) try {
   pt.identityWords = curated(opt.data / "pt" / "identity.txt");
   pt.acceptExtra = curated(opt.data / "pt" / "accept.txt");
   pt.refuse = curated(opt.data / "pt" / "refuse.txt");
-  const std::set<std::string> ptNames =
-      lowerCaseNames(readFile(opt.hunspell.string() + ".dic"), lineSet({"pt-firstnames.txt", "pt-lastnames.txt"}),
-                     pt.namesOrdinary, U"B");
-  for (const std::string& name : ptNames)
+  use.lowerCaseNames =
+      lowerCaseNames(readFile(opt.hunspell.string() + ".dic"),
+                     lists.lowerSet({"pt-firstnames.txt", "pt-lastnames.txt"}), pt.namesOrdinary, U"B");
+  for (const std::string& name : use.lowerCaseNames)
     for (const std::string& form : vero.suffixFormsOf(name)) pt.refuse.insert(form);
-  pt.inappropriateSources = {{"naughty-words pt", lines("naughty-pt.txt")}, {"piii-filters pt", lines("piii-pt.txt")}};
-  pt.inflect = [&](const std::string& w) {
+  pt.inappropriateSources = {{"naughty-words pt", lists.lines("naughty-pt.txt")},
+                             {"piii-filters pt", lists.lines("piii-pt.txt")}};
+  pt.inflect = [&vero](const std::string& w) {
     // The forms of the word's own entry, and of its plural's where the
     // dictionary lists the plural as an entry of its own.
     std::vector<std::string> out = vero.suffixFormsOf(w);
@@ -289,7 +292,7 @@ int main(int argc, char** argv) try {
     }
     return out;
   };
-  pt.lemmasOf = [&](const std::string& w) { return vero.lemmasOf(w); };
+  pt.lemmasOf = [&vero](const std::string& w) { return vero.lemmasOf(w); };
   // Subtitles name people of every country: the English first names count
   // as names too, unless the hand list keeps them as words.
   // An English name is a Portuguese word all the same when another form of
@@ -307,13 +310,19 @@ int main(int argc, char** argv) try {
     };
     for (const std::string& n : pt.names)
       if (!pt.namesOrdinary.count(n)) pt.taughtNames.insert(n);
-    for (const std::string& n : lineSet({"en-firstnames.txt"}))
+    for (const std::string& n : lists.lowerSet({"en-firstnames.txt"}))
       if (!pt.namesOrdinary.count(n) && !familyInUse(n)) pt.taughtNames.insert(n);
   }
   for (const std::string& n : curated(opt.data / "pt" / "names.txt")) pt.taughtNames.insert(n);
   pt.archaic = curated(opt.data / "pt" / "archaic.txt");
   for (const std::string& a : vero.abbreviations()) pt.abbreviations.insert(lowerWord(a));
+  return pt;
+}
 
+// The English input: SCOWL's words, its American main words, names,
+// contractions' fragments, abbreviations and the hand-kept lists.
+LanguageInput englishInput(const Options& opt, const ScowlDictionary& scowl, const ScowlDictionary& scowlMain,
+                           const ListFiles& lists) {
   LanguageInput en;
   en.profile = {"en",
                 "English",
@@ -327,12 +336,12 @@ int main(int argc, char** argv) try {
   en.acceptance = scowl.forms();
   for (const std::string& w : scowlMain.forms())
     if (!scowlMain.isRegularInflection(w)) en.mainEligible.insert(w);
-  en.frequency = lines("en-common.txt");
+  en.frequency = lists.lines("en-common.txt");
   {
     // Every first name counts as a name; of the last names only the common
     // ones, since the long tail of that list is mostly ordinary words.
-    en.names = lineSet({"en-firstnames.txt"});
-    const auto last = lines("en-lastnames.txt");
+    en.names = lists.lowerSet({"en-firstnames.txt"});
+    const auto last = lists.lines("en-lastnames.txt");
     for (size_t i = 0; i < last.size() && i < 10000; ++i) en.names.insert(lowerWord(last[i]));
     // A name SCOWL has among its core sizes is an ordinary word as well (bill, grace, hunter).
     en.namesOrdinary = curated(opt.data / "en" / "names-ordinary.txt");
@@ -346,11 +355,11 @@ int main(int argc, char** argv) try {
   en.identityWords = curated(opt.data / "en" / "identity.txt");
   en.acceptExtra = curated(opt.data / "en" / "accept.txt");
   en.refuse = curated(opt.data / "en" / "refuse.txt");
-  en.inappropriateSources = {{"naughty-words en", lines("naughty-en.txt")},
-                             {"bad-words", lines("bad-words-en.txt")},
-                             {"leo-profanity", lines("leo-profanity-en.txt")}};
-  en.inflect = [&](const std::string& w) { return scowl.inflectionsOf(w); };
-  en.lemmasOf = [&](const std::string& w) { return scowl.baseFormsOf(w); };
+  en.inappropriateSources = {{"naughty-words en", lists.lines("naughty-en.txt")},
+                             {"bad-words", lists.lines("bad-words-en.txt")},
+                             {"leo-profanity", lists.lines("leo-profanity-en.txt")}};
+  en.inflect = [&scowl](const std::string& w) { return scowl.inflectionsOf(w); };
+  en.lemmasOf = [&scowl](const std::string& w) { return scowl.baseFormsOf(w); };
   {
     // A name SCOWL also has is accepted, but offered only when the hand list
     // keeps it as a word (will, mark, rose); most of them are heard as names.
@@ -358,7 +367,7 @@ int main(int argc, char** argv) try {
     const std::set<std::string> ordinaryByHand = curated(opt.data / "en" / "names-ordinary.txt");
     // Of the last names, whose list is long on ordinary words, those SCOWL
     // has up to size 35 are words.
-    for (const std::string& n : lineSet({"en-firstnames.txt"}))
+    for (const std::string& n : lists.lowerSet({"en-firstnames.txt"}))
       if (!ordinaryByHand.count(n) && (scowl.smallestSize(n) == 0 || scowl.smallestSize(n) > 10))
         en.taughtNames.insert(n);
     for (const std::string& n : en.names)
@@ -384,58 +393,42 @@ int main(int argc, char** argv) try {
   }
   for (const std::string& n : curated(opt.data / "en" / "names.txt")) en.taughtNames.insert(n);
   en.archaic = curated(opt.data / "en" / "archaic.txt");
-  // SCOWL's lists of one kind, every size up to maxSize, lower-cased.
-  auto scowlSet = [&](std::initializer_list<const char*> categories, int maxSize) {
-    std::set<std::string> out;
-    for (const char* category : categories)
-      for (int size : {10, 20, 35, 40, 50, 55, 60, 70, 80, 95}) {
-        const fs::path file = opt.scowl / (std::string(category) + "." + std::to_string(size));
-        if (size > maxSize || !fs::exists(file)) continue;
-        for (const std::string& line : readLines(file)) out.insert(lowerWord(line));
-      }
-    return out;
-  };
-  en.abbreviations = scowlSet({"english-abbreviations", "american-abbreviations", "british-abbreviations"}, 95);
+  en.abbreviations =
+      scowlSet(opt.scowl, {"english-abbreviations", "american-abbreviations", "british-abbreviations"}, 95);
+  return en;
+}
 
-  {
-    // Names of people and places SCOWL lists (capitalised), for telling
-    // the names among the common words either language refuses.
-    std::set<std::string> proper =
-        scowlSet({"english-proper-names", "american-proper-names", "british-proper-names"}, 95);
-    for (const std::string& w : scowlSet({"english-upper", "american-upper", "british-upper"}, 60)) proper.insert(w);
-    // The Portuguese dictionary's capitalised stems (Egito, Europa) and its
-    // all-capital ones (ONU, EUA).
-    std::set<std::string> ptProper, ptCapitals;
-    for (const DicEntry& e : parseDic(readFile(opt.hunspell.string() + ".dic"))) {
-      const std::string word = encodeUtf8(e.word);
-      const std::string lower = lowerWord(word);
-      if (lower == word) continue;
-      (upperWord(lower) == word && word.size() > 1 ? ptCapitals : ptProper).insert(lower);
-    }
-    pt.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
-    en.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
-    pt.abbreviations.insert(en.abbreviations.begin(), en.abbreviations.end());
-    proper.insert(ptProper.begin(), ptProper.end());
-    const std::set<std::string> allNames =
-        lineSet({"pt-firstnames.txt", "pt-lastnames.txt", "en-firstnames.txt", "en-lastnames.txt"});
-    pt.properNames = en.properNames = proper;
-    pt.properNames.insert(allNames.begin(), allNames.end());
-    en.properNames.insert(allNames.begin(), allNames.end());
+// Names of people and places SCOWL lists (capitalised), for telling the
+// names among the common words either language refuses, and the
+// abbreviations each language shares with the other.
+void addProperNames(const Options& opt, const ListFiles& lists, LanguageInput& pt, LanguageInput& en) {
+  std::set<std::string> proper =
+      scowlSet(opt.scowl, {"english-proper-names", "american-proper-names", "british-proper-names"}, 95);
+  for (const std::string& w : scowlSet(opt.scowl, {"english-upper", "american-upper", "british-upper"}, 60))
+    proper.insert(w);
+  // The Portuguese dictionary's capitalised stems (Egito, Europa) and its
+  // all-capital ones (ONU, EUA).
+  std::set<std::string> ptProper, ptCapitals;
+  for (const DicEntry& e : parseDic(readFile(opt.hunspell.string() + ".dic"))) {
+    const std::string word = encodeUtf8(e.word);
+    const std::string lower = lowerWord(word);
+    if (lower == word) continue;
+    (upperWord(lower) == word && word.size() > 1 ? ptCapitals : ptProper).insert(lower);
   }
-  pt.isForeign = [&](const std::string& w) { return scowl.sizeOf(w) != 0; };
-  en.isForeign = [&](const std::string& w) { return std::binary_search(vero.forms().begin(), vero.forms().end(), w); };
+  pt.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
+  en.abbreviations.insert(ptCapitals.begin(), ptCapitals.end());
+  pt.abbreviations.insert(en.abbreviations.begin(), en.abbreviations.end());
+  proper.insert(ptProper.begin(), ptProper.end());
+  const std::set<std::string> allNames =
+      lists.lowerSet({"pt-firstnames.txt", "pt-lastnames.txt", "en-firstnames.txt", "en-lastnames.txt"});
+  pt.properNames = en.properNames = proper;
+  pt.properNames.insert(allNames.begin(), allNames.end());
+  en.properNames.insert(allNames.begin(), allNames.end());
+}
 
-  const Tuning ptTuning = tuningFor("pt");
-  const Tuning enTuning = tuningFor("en");
-  const LanguageResult ptResult = buildLanguage(pt, ptTuning);
-  clock.lap("Portuguese levels built in");
-  const LanguageResult enResult = buildLanguage(en, enTuning);
-  clock.lap("English levels built in");
-
-  writeLanguage(arquivo, pt.profile, ptResult);
-  writeLanguage(arquivo, en.profile, enResult);
-
-  // ---- Versions, licences, report
+// Where the content came from: the Debian packages and the npm packages, with
+// their versions, licences and what each gave.
+std::vector<SourceVersion> sourceVersions(const Options& opt, const ListFiles& lists) {
   std::vector<SourceVersion> sources;
   const std::string veroVersion = debianVersion(opt.dpkgStatus, "hunspell-pt-br");
   const std::string scowlVersion = debianVersion(opt.dpkgStatus, "scowl");
@@ -452,7 +445,7 @@ int main(int argc, char** argv) try {
       {"bad-words", "inappropriate words (en)"},
       {"badwords-list", "inappropriate words (en), read through bad-words"},
       {"leo-profanity", "inappropriate words (en)"}};
-  for (const std::string& line : lines("npm-versions.txt")) {
+  for (const std::string& line : lists.lines("npm-versions.txt")) {
     // "name version licence"
     const size_t a = line.find(' ');
     const size_t b = line.find(' ', a + 1);
@@ -465,6 +458,13 @@ int main(int argc, char** argv) try {
                        role == roles.end() ? "installed alongside, not read" : role->second});
   }
 
+  return sources;
+}
+
+// The sources' licences under LICENSES/, with VERO's notice and a README
+// naming which file came from what.
+void writeLicences(const Options& opt, const fs::path& licences, const std::string& affText,
+                   const std::vector<SourceVersion>& sources) {
   const std::vector<LicenceCopy> copies{
       {opt.docs / "hunspell-pt-br" / "copyright", "hunspell-pt-br/copyright"},
       {opt.commonLicenses / "LGPL-3", "hunspell-pt-br/LGPL-3"},
@@ -487,6 +487,158 @@ int main(int argc, char** argv) try {
   for (const LicenceCopy& c : copies) writeFile(licences / c.to, readFile(c.from));
   writeFile(licences / "hunspell-pt-br" / "VERO-NOTICE.txt", extractVeroNotice(affText));
   writeFile(licences / "README.md", renderLicenceReadme(sources));
+}
+
+// The report's section on how the Portuguese forms in use were chosen.
+std::string useSection(const PortugueseUse& use) {
+  std::string text =
+      "A Portuguese form is accepted when its lemma is in use, or when it is frequent itself. A lemma is one "
+      "dictionary entry with one prefix or none (fazer, refazer and desfazer are three lemmas), and a derived word "
+      "(casinha and casão of casa, temedor of temer, calmamente of calmo) is a lemma of its own; its forms are those "
+      "the affix rules give it (plural, gender, conjugation), but for the vós forms of a verb (falais, falastes, "
+      "falai), which Brazilian speech does not use: they stay only where frequent themselves (" +
+      std::to_string(use.counts.vosForms) +
+      " left out). A lemma is in use when its base form (infinitive, "
+      "singular, masculine) is among the " +
+      std::to_string(use.rule.lemmaDepth) + " commonest words of the frequency list, or " +
+      std::to_string(use.rule.formsNeeded) +
+      " of its forms are that no other headword also gives (gala and galas say nothing for the verb galar) and, for "
+      "a verb, that do not end as a noun or an adjective does (the dictionary gives coisa only as a form of "
+      "coisar). A "
+      "form of a lemma not in use is kept when it is itself among the " +
+      std::to_string(use.rule.formDepth) +
+      " commonest words. The hand-kept words come on top.\n\n"
+      "The thresholds, measured (every VERO lemma; forms are the letters-only forms accepted before the 3 to 12 "
+      "letter cut; a form of a lemma not in use still counts where it is among the 20000 commonest):\n\n"
+      "| base or forms among the commonest | forms needed | lemmas in use | of which through their forms | lemmas "
+      "not in use | forms accepted |\n|---|---|---|---|---|---|\n";
+  for (const auto& [r, c] : use.grid)
+    text += "| " + std::to_string(r.lemmaDepth) + " | " + std::to_string(r.formsNeeded) + " | " +
+            std::to_string(c.groupsInUse) + " | " + std::to_string(c.groupsByForms) + " | " +
+            std::to_string(c.groupsDropped) + " | " + std::to_string(c.forms) +
+            (r.lemmaDepth == use.rule.lemmaDepth && r.formsNeeded == use.rule.formsNeeded ? " (chosen)" : "") + " |\n";
+  auto byForms = [&](size_t forms) {
+    for (const auto& [r, c] : use.grid)
+      if (r.lemmaDepth == use.rule.lemmaDepth && r.formsNeeded == forms) return c.groupsByForms;
+    return size_t{0};
+  };
+  text += "\nChosen: " + std::to_string(use.rule.lemmaDepth) + " and " + std::to_string(use.rule.formsNeeded) +
+          " forms. With one form, a single frequent form that is also another word let a whole rare verb in (a "
+          "sample of what it added held galarem and certara, of galar and certar through gala and certa, before "
+          "only forms no other headword gives counted); three forms keep " +
+          std::to_string(byForms(3)) + " lemmas by their forms alone, against " + std::to_string(byForms(2)) +
+          " with two. A depth of 10000 drops everyday lemmas (abacaxi ranks 13133, vassoura 10599); the "
+          "whole list (40000) lets in lemmas whose base the subtitles use only a few times. The reader's sample below "
+          "was judged on the chosen rule.\n";
+  return text;
+}
+
+// A reader's verdicts, "word verdict" a line; none when the file is not there.
+std::map<std::string, std::string> readerVerdicts(const fs::path& data, const char* code, const char* file) {
+  std::map<std::string, std::string> out;
+  if (!fs::exists(data / code / file)) return out;
+  for (const std::string& line : readCuratedList(data / code / file)) {
+    const size_t space = line.find(' ');
+    const std::string verdict = space == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', space));
+    if (verdict != "everyday" && verdict != "rare" && verdict != "unknown")
+      throw std::runtime_error(std::string(code) + "/" + file + ": not \"word everyday|rare|unknown\": " + line);
+    out[lowerWord(line.substr(0, space))] = verdict;
+  }
+  return out;
+}
+
+// What the report says of the Portuguese content beside its lists: the
+// sources, the choice by use and what counts as a rare word.
+void describePortuguese(LanguageReport& r, const fs::path& hunspell, const HunspellDictionary& vero,
+                        const PortugueseUse& use, const LanguageInput& pt) {
+  r.notes = {
+      "Dictionary source: " + hunspell.filename().string() + ".dic/.aff, " + std::to_string(vero.entryCount()) +
+          " stems, " + std::to_string(vero.rejectedEntries()) +
+          " left out as forbidden, not-to-suggest or marked rare/incorrect, " + std::to_string(vero.keptAnyway()) +
+          " not-to-suggest stems kept as ordinary words (`keep-not-suggested.txt`)",
+      "Main words are dictionary headwords without k, w or y (loanwords).",
+      "Stems left out as abbreviations or symbols: " + joinWords(vero.abbreviations()) + ".",
+      "Stems left out as lower-cased names: " + joinWords({use.lowerCaseNames.begin(), use.lowerCaseNames.end()}) +
+          "."};
+  r.acceptanceSources = {
+      {"VERO forms (letters only, lower case)", vero.forms().size()},
+      {"VERO forms left out as clitic cuts (levá of levá-lo, ficamo of ficamo-nos)", vero.cliticCuts()},
+      {"VERO stems left out as abbreviations or symbols (abr, atm, csi)", vero.abbreviations().size()},
+      {"VERO stems left out as lower-cased names (olga, nicolau)", use.lowerCaseNames.size()},
+      {"... of the VERO forms, those accepted by use (see Acceptance by use)", use.counts.forms}};
+  r.useSection = useSection(use);
+  std::set<std::string> ptFrequent;
+  for (const std::string& w : pt.frequency) ptFrequent.insert(lowerWord(w));
+  r.rare = {{"are not in the frequency list",
+             [frequent = std::move(ptFrequent)](const std::string& w) { return !frequent.count(w); }}};
+}
+
+// The same for English.
+void describeEnglish(LanguageReport& r, const ScowlDictionary& scowl, const std::vector<std::string>& scowlCategories,
+                     const LanguageInput& en) {
+  const std::string files = joinWords(scowlCategories) + " (" + std::to_string(scowl.filesRead().size()) + " files)";
+  r.notes = {"Dictionary source: SCOWL lists " + files +
+                 ", sizes up to 60 (sizes 70 and above are read only to tell rare words and to recognise "
+                 "inflected forms of blocked words)",
+             "Main words are SCOWL words (American spelling) up to size 50 that are no regular plural or past "
+             "form."};
+  r.acceptanceSources = {
+      {"SCOWL words up to size 60 (letters only, lower case)", scowl.forms().size()},
+      {"... of which accent-stripped forms of accented entries (cafe of café)", scowl.accentStripped()}};
+  std::set<std::string> enFrequent;
+  for (const std::string& w : en.frequency) enFrequent.insert(lowerWord(w));
+  r.rare = {
+      {"SCOWL knows only at size 70 or above", [&scowl](const std::string& w) { return scowl.smallestSize(w) >= 70; }},
+      {"SCOWL does not know (hand-kept)", [&scowl](const std::string& w) { return scowl.smallestSize(w) == 0; }},
+      {"are not in the frequency list",
+       [frequent = std::move(enFrequent)](const std::string& w) { return !frequent.count(w); }}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  const Options opt = parseOptions(argc, argv);
+  Stopwatch clock;
+  const fs::path arquivo = opt.out / "ArquivoTxt";
+  const fs::path licences = opt.out / "LICENSES";
+
+  // ---- Portuguese sources
+  const std::string affText = readFile(opt.hunspell.string() + ".aff");
+  const HunspellDictionary vero(affText, readFile(opt.hunspell.string() + ".dic"),
+                                curated(opt.data / "pt" / "keep-not-suggested.txt"));
+  clock.lap("Portuguese dictionary expanded in");
+
+  // ---- English sources
+  // Accepted: American and British spellings and their common variants up
+  // to size 60; larger sizes are read to tell rare words and inflections.
+  const std::vector<std::string> scowlCategories{"english-words",   "american-words",  "british-words",
+                                                 "british_z-words", "variant_1-words", "variant_2-words"};
+  const ScowlDictionary scowl(opt.scowl, scowlCategories, 60, 95);
+  // Main words keep to one spelling, the American one.
+  const ScowlDictionary scowlMain(opt.scowl, {"english-words", "american-words"}, 50, 50);
+  clock.lap("English word lists read in");
+
+  const ListFiles lists{opt.lists};
+  PortugueseUse ptUse;
+  LanguageInput pt = portugueseInput(opt, vero, lists, ptUse, clock);
+  LanguageInput en = englishInput(opt, scowl, scowlMain, lists);
+  addProperNames(opt, lists, pt, en);
+  pt.isForeign = [&](const std::string& w) { return scowl.sizeOf(w) != 0; };
+  en.isForeign = [&](const std::string& w) { return std::binary_search(vero.forms().begin(), vero.forms().end(), w); };
+
+  const Tuning ptTuning = tuningFor("pt");
+  const Tuning enTuning = tuningFor("en");
+  const LanguageResult ptResult = buildLanguage(pt, ptTuning);
+  clock.lap("Portuguese levels built in");
+  const LanguageResult enResult = buildLanguage(en, enTuning);
+  clock.lap("English levels built in");
+
+  writeLanguage(arquivo, pt.profile, ptResult);
+  writeLanguage(arquivo, en.profile, enResult);
+
+  // ---- Versions, licences, report
+  const std::vector<SourceVersion> sources = sourceVersions(opt, lists);
+  writeLicences(opt, licences, affText, sources);
 
   std::optional<PreviousLists> ptPrevious, enPrevious;
   if (!opt.previous.empty()) {
@@ -497,103 +649,18 @@ int main(int argc, char** argv) try {
   reports[0].profile = &pt.profile;
   reports[0].result = &ptResult;
   reports[0].tuning = &ptTuning;
-  reports[0].notes = {"Dictionary source: " + opt.hunspell.filename().string() + ".dic/.aff, " +
-                          std::to_string(vero.entryCount()) + " stems, " + std::to_string(vero.rejectedEntries()) +
-                          " left out as forbidden, not-to-suggest or marked rare/incorrect, " +
-                          std::to_string(vero.keptAnyway()) +
-                          " not-to-suggest stems kept as ordinary words (`keep-not-suggested.txt`)",
-                      "Main words are dictionary headwords without k, w or y (loanwords).",
-                      "Stems left out as abbreviations or symbols: " + joinWords(vero.abbreviations()) + ".",
-                      "Stems left out as lower-cased names: " + joinWords({ptNames.begin(), ptNames.end()}) + "."};
-  reports[0].acceptanceSources = {
-      {"VERO forms (letters only, lower case)", vero.forms().size()},
-      {"VERO forms left out as clitic cuts (levá of levá-lo, ficamo of ficamo-nos)", vero.cliticCuts()},
-      {"VERO stems left out as abbreviations or symbols (abr, atm, csi)", vero.abbreviations().size()},
-      {"VERO stems left out as lower-cased names (olga, nicolau)", ptNames.size()},
-      {"... of the VERO forms, those accepted by use (see Acceptance by use)", ptUseCounts.forms}};
-  {
-    std::string use =
-        "A Portuguese form is accepted when its lemma is in use, or when it is frequent itself. A lemma is one "
-        "dictionary entry with one prefix or none (fazer, refazer and desfazer are three lemmas), and a derived word "
-        "(casinha and casão of casa, temedor of temer, calmamente of calmo) is a lemma of its own; its forms are those "
-        "the affix rules give it (plural, gender, conjugation), but for the vós forms of a verb (falais, falastes, "
-        "falai), which Brazilian speech does not use: they stay only where frequent themselves (" +
-        std::to_string(ptUseCounts.vosForms) +
-        " left out). A lemma is in use when its base form (infinitive, "
-        "singular, masculine) is among the " +
-        std::to_string(ptUse.lemmaDepth) + " commonest words of the frequency list, or " +
-        std::to_string(ptUse.formsNeeded) +
-        " of its forms are that no other headword also gives (gala and galas say nothing for the verb galar) and, for "
-        "a verb, that do not end as a noun or an adjective does (the dictionary gives coisa only as a form of "
-        "coisar). A "
-        "form of a lemma not in use is kept when it is itself among the " +
-        std::to_string(ptUse.formDepth) +
-        " commonest words. The hand-kept words come on top.\n\n"
-        "The thresholds, measured (every VERO lemma; forms are the letters-only forms accepted before the 3 to 12 "
-        "letter cut; a form of a lemma not in use still counts where it is among the 20000 commonest):\n\n"
-        "| base or forms among the commonest | forms needed | lemmas in use | of which through their forms | lemmas "
-        "not in use | forms accepted |\n|---|---|---|---|---|---|\n";
-    for (const auto& [r, c] : ptUseGrid)
-      use += "| " + std::to_string(r.lemmaDepth) + " | " + std::to_string(r.formsNeeded) + " | " +
-             std::to_string(c.groupsInUse) + " | " + std::to_string(c.groupsByForms) + " | " +
-             std::to_string(c.groupsDropped) + " | " + std::to_string(c.forms) +
-             (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == ptUse.formsNeeded ? " (chosen)" : "") + " |\n";
-    auto byForms = [&](size_t forms) {
-      for (const auto& [r, c] : ptUseGrid)
-        if (r.lemmaDepth == ptUse.lemmaDepth && r.formsNeeded == forms) return c.groupsByForms;
-      return size_t{0};
-    };
-    use += "\nChosen: " + std::to_string(ptUse.lemmaDepth) + " and " + std::to_string(ptUse.formsNeeded) +
-           " forms. With one form, a single frequent form that is also another word let a whole rare verb in (a "
-           "sample of what it added held galarem and certara, of galar and certar through gala and certa, before "
-           "only forms no other headword gives counted); three forms keep " +
-           std::to_string(byForms(3)) + " lemmas by their forms alone, against " + std::to_string(byForms(2)) +
-           " with two. A depth of 10000 drops everyday lemmas (abacaxi ranks 13133, vassoura 10599); the "
-           "whole list (40000) lets in lemmas whose base the subtitles use only a few times. The reader's sample below "
-           "was judged on the chosen rule.\n";
-    reports[0].useSection = use;
-  }
-  std::set<std::string> ptFrequent;
-  for (const std::string& w : pt.frequency) ptFrequent.insert(lowerWord(w));
-  reports[0].rare = {{"are not in the frequency list", [&](const std::string& w) { return !ptFrequent.count(w); }}};
+  describePortuguese(reports[0], opt.hunspell, vero, ptUse, pt);
   reports[0].previous = ptPrevious ? &*ptPrevious : nullptr;
   reports[0].frequency = &pt.frequency;
-  const std::string files = joinWords(scowlCategories) + " (" + std::to_string(scowl.filesRead().size()) + " files)";
   reports[1].profile = &en.profile;
   reports[1].result = &enResult;
   reports[1].tuning = &enTuning;
-  reports[1].notes = {"Dictionary source: SCOWL lists " + files +
-                          ", sizes up to 60 (sizes 70 and above are read only to tell rare words and to recognise "
-                          "inflected forms of blocked words)",
-                      "Main words are SCOWL words (American spelling) up to size 50 that are no regular plural or past "
-                      "form."};
-  reports[1].acceptanceSources = {
-      {"SCOWL words up to size 60 (letters only, lower case)", scowl.forms().size()},
-      {"... of which accent-stripped forms of accented entries (cafe of café)", scowl.accentStripped()}};
-  std::set<std::string> enFrequent;
-  for (const std::string& w : en.frequency) enFrequent.insert(lowerWord(w));
-  reports[1].rare = {
-      {"SCOWL knows only at size 70 or above", [&](const std::string& w) { return scowl.smallestSize(w) >= 70; }},
-      {"SCOWL does not know (hand-kept)", [&](const std::string& w) { return scowl.smallestSize(w) == 0; }},
-      {"are not in the frequency list", [&](const std::string& w) { return !enFrequent.count(w); }}};
+  describeEnglish(reports[1], scowl, scowlCategories, en);
   reports[1].previous = enPrevious ? &*enPrevious : nullptr;
   reports[1].frequency = &en.frequency;
-  // The reader's verdicts: "word verdict" a line.
-  auto verdicts = [&](const char* code, const char* file) {
-    std::map<std::string, std::string> out;
-    if (!fs::exists(opt.data / code / file)) return out;
-    for (const std::string& line : readCuratedList(opt.data / code / file)) {
-      const size_t space = line.find(' ');
-      const std::string verdict = space == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', space));
-      if (verdict != "everyday" && verdict != "rare" && verdict != "unknown")
-        throw std::runtime_error(std::string(code) + "/" + file + ": not \"word everyday|rare|unknown\": " + line);
-      out[lowerWord(line.substr(0, space))] = verdict;
-    }
-    return out;
-  };
-  const auto ptJudged = verdicts("pt", "reader-sample.txt");
-  const auto ptJudgedBefore = verdicts("pt", "reader-sample-before.txt");
-  const auto enJudged = verdicts("en", "reader-sample.txt");
+  const auto ptJudged = readerVerdicts(opt.data, "pt", "reader-sample.txt");
+  const auto ptJudgedBefore = readerVerdicts(opt.data, "pt", "reader-sample-before.txt");
+  const auto enJudged = readerVerdicts(opt.data, "en", "reader-sample.txt");
   reports[0].judged = &ptJudged;
   reports[0].judgedBefore = &ptJudgedBefore;
   reports[1].judged = &enJudged;

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
 
-namespace lumeno::desktop_test {
+namespace lumeno::sdl_test {
 namespace {
 
 constexpr float kCanvasWidth = 540;
@@ -31,7 +31,7 @@ std::string describe(const Rect& r) {
 
 class ScreenLayout : public ::testing::Test {
  protected:
-  void SetUp() override { testing::useNoDisplay(); }
+  void SetUp() override { test_support::useNoDisplay(); }
 };
 
 TEST_F(ScreenLayout, NothingOverlapsOnItsLayerAndNothingHidesUnderTheBanner) {
@@ -96,7 +96,7 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
   };
   for (Size size : {Size{540, 960}, Size{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    desktop::Offscreen canvas(testing::realPack(), size.w, size.h);
+    desktop::Offscreen canvas(test_support::realPack(), size.w, size.h);
     for (const Scene& scene : allScenes()) {
       SCOPED_TRACE(scene.label());
       SceneStage stage;
@@ -105,7 +105,7 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
       for (Element* e : drawOrder(stage.h.engine().drawRoots())) {
         if (e->kind() != ElementKind::Label && e->kind() != ElementKind::Button) continue;
         if (e->text.empty()) continue;
-        desktop::TextPlacement p = canvas.scene().placeText(*e);
+        sdl::TextPlacement p = canvas.scene().placeText(*e);
         ASSERT_FALSE(p.lines.lines.empty()) << e->name() << ": no font";
         std::string text = platform::u8(e->text);
         EXPECT_FALSE(p.lines.splitWord) << e->name() << ": a word of \"" << text << "\" is wider than " << p.wrap
@@ -129,7 +129,7 @@ TEST_F(ScreenLayout, EveryTextFitsItsRectangleAtPhoneSizes) {
       for (const view::LetterTile& tile : view::letterTiles(stage.h.engine().drawRoots(), 540).tiles) {
         std::string caption = platform::u8(view::tileCaption(tile));
         int wrap = static_cast<int>(std::floor(tile.rect.w * scale));
-        desktop::TextLines lines = desktop::breakLines(bold, caption, wrap);
+        sdl::TextLines lines = sdl::breakLines(bold, caption, wrap);
         EXPECT_EQ(lines.lines.size(), 1u) << "tile " << caption;
         EXPECT_LE(lines.width, wrap) << "tile " << caption;
         EXPECT_LE(static_cast<float>(lines.height), tile.rect.h * scale) << "tile " << caption;
@@ -182,6 +182,6 @@ TEST_F(ScreenLayout, TilesAndToolbarButtonsAreThumbSizedOnASmallPhone) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop_test
+}  // namespace lumeno::sdl_test
 
 #endif

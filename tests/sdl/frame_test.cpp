@@ -8,22 +8,22 @@
 
 #include <vector>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 #include "sdl/sdl_handles.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::useNoDisplay();
+    test_support::useNoDisplay();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    pack_ = testing::fontPack({{"S", testing::screenJson(R"(
+    pack_ = test_support::fontPack({{"S", test_support::screenJson(R"(
       {"name": "Sky", "kind": "image", "rect": [0, 0, 540, 960], "image": "art/red"})")}});
-    pack_.put("art/red", testing::solidSvg("#FF0000", 54, 96));
+    pack_.put("art/red", test_support::solidSvg("#FF0000", 54, 96));
     game_ = std::make_unique<driver::Headless>(pack_, std::string(), [](platform::ControllerRegistry&) {});
     game_->open("S");
     window_.reset(SDL_CreateWindow("frame", 0, 0, 270, 480, SDL_WINDOW_HIDDEN));
@@ -94,6 +94,6 @@ TEST_F(FrameTest, ClosingTheWindowEndsTheFrameBeforeTheEngineSteps) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif

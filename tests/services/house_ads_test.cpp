@@ -9,7 +9,7 @@
 #include "view/house_ads_scene.h"
 #include "platform/utf.h"
 
-namespace lumeno::desktop {
+namespace lumeno::services {
 namespace {
 
 using platform::AdKind;
@@ -355,4 +355,4 @@ TEST(HouseAds, BannerSlotIsKeptFromCreationUntilALoadFails) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::services

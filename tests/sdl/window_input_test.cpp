@@ -10,16 +10,15 @@
 #include <functional>
 #include <map>
 
-#include "desktop/desktop_fixture.h"
-#include "view/scene_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/scene_queries.h"
 #include "driver/headless.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
-using testing::inputPack;
-using testing::screenJson;
+using test_support::inputPack;
+using test_support::screenJson;
 
 class WindowInputTest : public ::testing::Test {
  protected:
@@ -468,6 +467,6 @@ TEST_F(WindowTilesTest, ATapInTheBarsClosesOnlyABackdropPanel) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif

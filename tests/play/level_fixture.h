@@ -1,4 +1,5 @@
-// play_support.h: level screens over small fixture lists, for the word-play tests.
+// level_fixture.h: level screens over small fixture lists, for the word-play
+// tests, and the real level screens for the tests of the controls and the ways out.
 //
 // The packs carry the real level layouts (read from the source tree), a boot
 // screen with the player state, and whatever lists a test gives. A stand-in
@@ -13,17 +14,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "driver/headless.h"
 #include "game/game.h"
-#include "platform/engine.h"
 #include "level/level_controller.h"
+#include "platform/engine.h"
 #include "play/word_check.h"
 #include "rewards/quest.h"
 #include "state/player_data.h"
 #include "support/fixture_pack.h"
+#include "support/game_fixture.h"
 
 namespace lumeno::play_test {
 
@@ -101,8 +104,8 @@ inline platform::ResourcePack levelPack(const std::map<std::string, std::string>
   pack.put("screens/English", levelLayout("English"));
   for (const auto& [name, text] : lists) pack.put(name, text);
   // The level screens include shared parts.
-  for (const auto& name : testing::realPack().names())
-    if (name.rfind("screens/parts/", 0) == 0) pack.put(name, std::string(*testing::realPack().find(name)));
+  for (const auto& name : test_support::realPack().names())
+    if (name.rfind("screens/parts/", 0) == 0) pack.put(name, std::string(*test_support::realPack().find(name)));
   return pack;
 }
 
@@ -169,6 +172,108 @@ class Session {
 
  public:
   driver::Headless h;
+};
+
+// The real level screens, with everything they carry
+// (countdown, ads, quests), over small word lists, for the tests of the
+// controls and of the ways out of a level.
+//
+// The pack is the shipped one with a boot screen for the player state and the
+// fixture lists above on top, every Portuguese level's main word
+// being Casa. Ads and clock are the driver's fakes.
+using test_support::kEnglish;
+using test_support::kPortuguese;
+
+inline platform::ResourcePack gamePack() {
+  platform::ResourcePack pack;
+  const platform::ResourcePack& real = test_support::realPack();
+  for (const auto& name : real.names()) pack.put(name, std::string(*real.find(name)));
+  pack.put("screens/Boot", R"({"elements": [{"name": "Data", "controllers": [{"type": "PlayerData"}]}]})");
+  auto lists = portugueseLists();
+  lists["ArquivoTxt/Portuguese/Palavras/Pl"] = repeated("Casa", 600);
+  for (const auto& [name, text] : lists) pack.put(name, text);
+  for (const auto& [name, text] : englishLists()) pack.put(name, text);
+  return pack;
+}
+
+inline const platform::ResourcePack& sharedPack() {
+  static const platform::ResourcePack pack = gamePack();
+  return pack;
+}
+
+// Words the fixture lists accept, in the order a level takes them.
+inline const std::vector<std::u16string>& acceptedWords(int language) {
+  static const std::vector<std::u16string> portuguese = {u"asa", u"as", u"saca"};
+  static const std::vector<std::u16string> english = {u"gear", u"sing", u"generation"};
+  return language == kPortuguese ? portuguese : english;
+}
+
+// A run of the game: the player state from the boot screen, then level screens.
+class Game : public test_support::GameFixture {
+ public:
+  using Setup = std::function<void(state::PlayerData&)>;
+  using Register = std::function<void(platform::ControllerRegistry&)>;
+
+  explicit Game(const platform::ResourcePack& pack = sharedPack(), Register reg = {})
+      : GameFixture(pack, std::string(), std::move(reg)) {
+    boot();
+  }
+
+  // The first screen of a run: first-run saves, then one fixed step so the
+  // player state has seen the (fake) network.
+  void boot() {
+    h.open("Boot");
+    h.advance(0.05);
+  }
+  // Ends the run; the next one loads what the files hold.
+  void restartGame() {
+    h.restart();
+    boot();
+  }
+
+  // Sets up the player state, then opens the level screen of that language.
+  void open(int language, const Setup& setup = {}) {
+    language_ = language;
+    data().typeLanguage = language;
+    if (setup) setup(data());
+    h.open(language == kPortuguese ? "Portugues" : "English");
+  }
+  void openPortuguese(const Setup& setup = {}) { open(kPortuguese, setup); }
+  void openEnglish(const Setup& setup = {}) { open(kEnglish, setup); }
+
+  // Types as many accepted words as the level asks for and waits for the next-level panel.
+  void completeLevel() {
+    const auto& words = acceptedWords(language_);
+    std::int32_t needed =
+        language_ == kPortuguese ? level::Niveis::gameControl->numberWords : level::Niveis2::gameControl->numberWords;
+    for (std::int32_t i = 0; i <= needed; ++i) {
+      h.type("Entrada", words.at(static_cast<std::size_t>(i)));
+      h.press("Ok");
+    }
+    h.advance(1.9);
+  }
+  // Completes the level, presses next level, and comes back to the level screen.
+  void passLevel() {
+    completeLevel();
+    h.press("ButtonNextLevel");
+    h.open(language_ == kPortuguese ? "Portugues" : "English");
+  }
+
+  state::ProgressRecord savedPortuguese() const { return saved(state::kFilePortugues); }
+  state::ProgressRecord savedEnglish() const { return saved(state::kFileEnglish); }
+
+  // The level controller's own element carries the press sound.
+  int pressSounds() { return h.element("LevelControl").sound->playCount; }
+  platform::SoundSource& music() { return *h.element("CameraAudio").sound; }
+  rewards::Quest& quest() { return *rewards::Quest::gameControl.get(); }
+  std::string lastUrl() { return h.system().openedUrls.empty() ? std::string() : h.system().openedUrls.back(); }
+  // Shows an element and every panel above it, as the screen would before a press.
+  void reveal(const std::string& name) {
+    for (platform::Element* e = &h.element(name); e; e = e->parent()) e->setActive(true);
+  }
+
+ private:
+  int language_ = kPortuguese;
 };
 
 }  // namespace lumeno::play_test

@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
-using testing::screenJson;
+using test_support::screenJson;
 
 // Seconds of a quiet tone as a 16-bit mono WAV file.
 std::string wav(int seconds) {
@@ -45,7 +45,7 @@ std::string wav(int seconds) {
 class SoundMirrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::useNoDisplay();
+    test_support::useNoDisplay();
     pack_.put("sound/music", wav(5));
     pack_.put("sound/click", wav(5));
     pack_.put("screens/A", screenJson(R"(
@@ -136,6 +136,6 @@ TEST_F(SoundMirrorTest, MissingClipIsLoggedOnceAndPlaysNothing) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif

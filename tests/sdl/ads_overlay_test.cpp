@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "view/house_ads_scene.h"
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "driver/headless.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
 using platform::AdKind;
@@ -115,8 +115,9 @@ TEST_F(Overlay, BannerTakesOnlyTheClicksOnItsStripAndIsDrawnLast) {
 }
 
 TEST_F(Overlay, SpeaksTheLanguageOfTheScreenInPlay) {
-  pack.put("screens/English", testing::screenJson(R"({"name": "Board", "kind": "panel", "rect": [0, 0, 540, 960]})"));
-  pack.put("screens/Shop", testing::screenJson(R"({"name": "Shelf", "kind": "panel", "rect": [0, 0, 540, 960]})"));
+  pack.put("screens/English",
+           test_support::screenJson(R"({"name": "Board", "kind": "panel", "rect": [0, 0, 540, 960]})"));
+  pack.put("screens/Shop", test_support::screenJson(R"({"name": "Shelf", "kind": "panel", "rect": [0, 0, 540, 960]})"));
   AdsOverlay overlay(&ads);
   auto ad = show(AdKind::Rewarded);
   auto mark = [&] {
@@ -143,7 +144,7 @@ TEST_F(Overlay, AnyOtherAdsServiceDrawsAndTakesNothing) {
 
 // lumeno --screenshot with a house interstitial over the Portuguese level screen.
 TEST(HouseAdScreenshot, ShowsTheInterstitialAndItsCloseControl) {
-  testing::useNoDisplay();
+  test_support::useNoDisplay();
   std::string folder = driver::makeTempFolder();
   std::string png = folder + "/interstitial.png";
   std::string command = std::string(LUMENO_EXE) + " --pack " + LUMENO_PACK_FILE + " --screenshot " + png +
@@ -155,13 +156,13 @@ TEST(HouseAdScreenshot, ShowsTheInterstitialAndItsCloseControl) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   platform::Rect close = view::houseCloseControl(540, 960);
-  testing::Rgb middle =
-      testing::pixel(s, static_cast<int>(close.x + close.w / 2) - 20, static_cast<int>(close.y + close.h / 2));
-  EXPECT_EQ(middle, (testing::Rgb{255, 255, 255}));  // the round white control
-  testing::Rgb cover = testing::pixel(s, 270, 100);
+  test_support::Rgb middle =
+      test_support::pixel(s, static_cast<int>(close.x + close.w / 2) - 20, static_cast<int>(close.y + close.h / 2));
+  EXPECT_EQ(middle, (test_support::Rgb{255, 255, 255}));  // the round white control
+  test_support::Rgb cover = test_support::pixel(s, 270, 100);
   EXPECT_LT(cover.r + cover.g + cover.b, 120);  // the dark cover over the screen
-  testing::Rgb card = testing::pixel(s, 60, 150);
-  EXPECT_EQ(card, (testing::Rgb{255, 248, 231}));
+  test_support::Rgb card = test_support::pixel(s, 60, 150);
+  EXPECT_EQ(card, (test_support::Rgb{255, 248, 231}));
   SDL_FreeSurface(s);
   driver::removeFolder(folder);
 }
@@ -169,6 +170,6 @@ TEST(HouseAdScreenshot, ShowsTheInterstitialAndItsCloseControl) {
 #endif
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif

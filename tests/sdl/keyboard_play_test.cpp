@@ -7,18 +7,18 @@
 #include <algorithm>
 #include <memory>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/scene_queries.h"
 #include "sdl/window_input.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
 
-namespace lumeno::desktop_test {
+namespace lumeno::sdl_test {
 namespace {
 
 class KeyboardPlay : public ::testing::Test {
  protected:
-  void SetUp() override { testing::useNoDisplay(); }
+  void SetUp() override { test_support::useNoDisplay(); }
 
   void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
@@ -61,7 +61,7 @@ class KeyboardPlay : public ::testing::Test {
   }
 
   std::unique_ptr<SceneStage> stage_;
-  desktop::WindowInput input_;
+  sdl::WindowInput input_;
   view::Viewport viewport_ = view::fitCanvas(540, 960, 540, 960);
 };
 
@@ -70,7 +70,7 @@ TEST_F(KeyboardPlay, ALevelIsPlayedWithTabAndEnterOnTheTiles) {
     const std::string screen = language == kPortuguese ? "Portugues" : "English";
     SCOPED_TRACE(screen);
     stage_ = std::make_unique<SceneStage>();
-    input_ = desktop::WindowInput();
+    input_ = sdl::WindowInput();
     stage_->stage({screen, language, true, "first-level"});
     input_.refresh(stage_->h.engine());
     ASSERT_TRUE(input_.tiles().shown());
@@ -144,7 +144,7 @@ TEST_F(KeyboardPlay, EscapeFindsTheWayOutOfEveryPanel) {
     int language = c.screen == "English" ? kEnglish : kPortuguese;
     SCOPED_TRACE(screen + "/" + c.state);
     stage_ = std::make_unique<SceneStage>();
-    input_ = desktop::WindowInput();
+    input_ = sdl::WindowInput();
     stage_->stage({screen, language, true, c.state});
     input_.refresh(stage_->h.engine());
     const platform::Screen* before = stage_->h.engine().screen();
@@ -186,6 +186,6 @@ TEST_F(KeyboardPlay, TabStaysOnTheTopmostPanel) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop_test
+}  // namespace lumeno::sdl_test
 
 #endif

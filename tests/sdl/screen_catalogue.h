@@ -24,7 +24,7 @@
 #include "state/player_data.h"
 #include "support/fixture_pack.h"
 
-namespace lumeno::desktop_test {
+namespace lumeno::sdl_test {
 
 inline constexpr int kPortuguese = 1;
 inline constexpr int kEnglish = 2;
@@ -96,7 +96,7 @@ inline const std::vector<std::u16string>& longWords(int language) {
 
 class SceneStage {
  public:
-  SceneStage() : h(testing::realPack()) {}
+  SceneStage() : h(test_support::realPack()) {}
 
   state::PlayerData& data() { return *state::PlayerData::gameControl.get(); }
 
@@ -208,4 +208,4 @@ class SceneStage {
   }
 };
 
-}  // namespace lumeno::desktop_test
+}  // namespace lumeno::sdl_test

@@ -6,7 +6,7 @@
 
 #include "platform/element.h"
 
-namespace lumeno::desktop_test {
+namespace lumeno::sdl_test {
 
 using platform::Element;
 using platform::ElementKind;
@@ -95,4 +95,4 @@ inline bool coveredAt(const std::vector<Element*>& order, const Element& e, floa
   return false;
 }
 
-}  // namespace lumeno::desktop_test
+}  // namespace lumeno::sdl_test

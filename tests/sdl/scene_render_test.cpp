@@ -7,19 +7,19 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/headless.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
-using testing::countColour;
-using testing::countPixels;
-using testing::fontPack;
-using testing::pixel;
-using testing::Rgb;
-using testing::screenJson;
+using test_support::countColour;
+using test_support::countPixels;
+using test_support::fontPack;
+using test_support::pixel;
+using test_support::Rgb;
+using test_support::screenJson;
 
 constexpr Rgb kBackground{0x10, 0x20, 0x30};
 constexpr Rgb kBlack{0, 0, 0};
@@ -28,7 +28,7 @@ constexpr Rgb kBlue{0, 0, 255};
 
 class SceneRender : public ::testing::Test {
  protected:
-  void SetUp() override { testing::useNoDisplay(); }
+  void SetUp() override { test_support::useNoDisplay(); }
 
   // Opens the screen in a driver with no controllers and draws it at w x h.
   // The fixture keeps the pack, which the driver and the renderer read from.
@@ -39,12 +39,13 @@ class SceneRender : public ::testing::Test {
     pack_ = std::move(pack);
     game_ = std::make_unique<driver::Headless>(pack_, std::string(), [](platform::ControllerRegistry&) {});
     game_->open(screen);
-    canvas_ = std::make_unique<Offscreen>(pack_, w, h, [this](const std::string& line) { log_.push_back(line); });
+    canvas_ =
+        std::make_unique<desktop::Offscreen>(pack_, w, h, [this](const std::string& line) { log_.push_back(line); });
     return canvas_->draw(game_->engine(), state);
   }
 
   // Whether the fixture's renderer draws exactly what one keeping no picture draws.
-  ::testing::AssertionResult sameAsUncached(Offscreen& plain, const DrawState& state) {
+  ::testing::AssertionResult sameAsUncached(desktop::Offscreen& plain, const DrawState& state) {
     SDL_Surface* kept = canvas_->draw(game_->engine(), state);
     SDL_Surface* drawn = plain.draw(game_->engine(), state);
     for (int y = 0; y < kept->h; ++y)
@@ -61,7 +62,7 @@ class SceneRender : public ::testing::Test {
     std::vector<SceneRenderer::Under> under;
   };
   template <std::size_t N>
-  void drawSteps(Offscreen& plain, const KeepStep (&steps)[N]) {
+  void drawSteps(desktop::Offscreen& plain, const KeepStep (&steps)[N]) {
     for (const KeepStep& step : steps) {
       SCOPED_TRACE(step.what);
       step.change();
@@ -80,7 +81,7 @@ class SceneRender : public ::testing::Test {
 
   platform::ResourcePack pack_;
   std::unique_ptr<driver::Headless> game_;
-  std::unique_ptr<Offscreen> canvas_;
+  std::unique_ptr<desktop::Offscreen> canvas_;
   std::vector<std::string> log_;
 };
 
@@ -257,7 +258,7 @@ TEST_F(SceneRender, WhatLiesUnderABackdropIsKeptUntilItChanges) {
       {"name": "Line", "kind": "label", "rect": [60, 320, 420, 60], "text": "casa", "fontSize": 30, "color": "#263238"}]})")}});
   render(pack, "S");
   EXPECT_EQ(canvas_->scene().underBackdrop(), SceneRenderer::Under::Drawn);
-  Offscreen plain(pack_, 540, 960);
+  desktop::Offscreen plain(pack_, 540, 960);
   plain.scene().cacheUnderBackdrops(false);
   platform::Element& play = game_->element("Play");
   using Under = SceneRenderer::Under;
@@ -305,7 +306,7 @@ TEST_F(SceneRender, AWholeKeptPictureIsRepairedWhereItChanges) {
   render(pack, "S");
   EXPECT_EQ(canvas_->scene().underBackdrop(), SceneRenderer::Under::None);  // off by default
   canvas_->scene().cacheWholeScenes(true);
-  Offscreen plain(pack_, 540, 960);
+  desktop::Offscreen plain(pack_, 540, 960);
   platform::Element& play = game_->element("Play");
   platform::Element& word = game_->element("Word");
   view::LetterTiles tiles;
@@ -365,7 +366,7 @@ TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
     SCOPED_TRACE(std::string(c.rect) + " fill " + std::to_string(c.fill));
     auto pack = fontPack({{"S", screenJson(std::string(R"({"name": "Gauge", "kind": "image", "rect": )") + c.rect +
                                            R"(, "image": "art/red", "fill": )" + std::to_string(c.fill) + "}")}});
-    pack.put("art/red", testing::solidSvg("#FF0000"));
+    pack.put("art/red", test_support::solidSvg("#FF0000"));
     SDL_Surface* s = render(pack, "S");
     auto& e = game_->element("Gauge");
     int x = static_cast<int>(e.rect.x), y = static_cast<int>(e.rect.y);
@@ -389,7 +390,7 @@ TEST_F(SceneRender, FillAmountShowsThatShareOfTheArt) {
 TEST_F(SceneRender, ArtStretchedWhileTheOutputChangesSizeIsRedoneOnceItHolds) {
   auto pack = fontPack({{"S", screenJson(R"(
     {"name": "Sky", "kind": "image", "rect": [0, 0, 540, 960], "image": "art/red"})")}});
-  pack.put("art/red", testing::solidSvg("#FF0000", 54, 96));
+  pack.put("art/red", test_support::solidSvg("#FF0000", 54, 96));
   render(pack, "S");
   EXPECT_FALSE(canvas_->scene().provisional());  // a first raster is made at once
 
@@ -586,7 +587,7 @@ TEST_F(SceneRender, LetterTilesDrawInTheirBandWithTheirStates) {
   auto pack = fontPack({{"S", screenJson(R"(
     {"name": "TextWordActive", "kind": "label", "rect": [20, 100, 500, 80], "text": "SOL", "color": "#00000000"},
     {"name": "Entrada", "kind": "input", "rect": [40, 250, 330, 64], "text": "o"})")}});
-  pack.put("fonts/DejaVuSans-Bold", testing::bundledFont("DejaVuSans-Bold.ttf"));
+  pack.put("fonts/DejaVuSans-Bold", test_support::bundledFont("DejaVuSans-Bold.ttf"));
   render(pack, "S");
   view::LetterTiles tiles = view::letterTiles(game_->engine().drawRoots(), 540);
   ASSERT_EQ(tiles.tiles.size(), 6u);  // S O L, delete, clear, shuffle
@@ -656,6 +657,6 @@ TEST(DrawFingerprint, ChangesWithWhatIsDrawnOnly) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "sdl/lru_cache.h"
 #include "sdl/svg_size.h"
 #include "sdl/text_layout.h"
 #include "view/viewport.h"
 
-namespace lumeno::desktop {
+namespace lumeno::sdl {
 namespace {
 
 TEST(FitCanvas, KeepsAspectAndCentres) {
@@ -133,7 +133,7 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(TTF_Init(), 0);
-    bytes_ = testing::bundledFont();
+    bytes_ = test_support::bundledFont();
     font_ = TTF_OpenFontRW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1, 24);
     ASSERT_NE(font_, nullptr) << TTF_GetError();
   }
@@ -229,6 +229,6 @@ TEST_F(TextLayoutTest, DrawsEachLineAlignedInTheBlock) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop
+}  // namespace lumeno::sdl
 
 #endif

@@ -1,4 +1,4 @@
-// desktop_reminders_test.cpp: the desktop's pending-reminder file and the delivery of due ones,
+// reminders_test.cpp: the desktop's pending-reminder file and the delivery of due ones,
 // without a notification server: the show step is the test's own.
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 namespace lumeno {
 namespace {
 
-using desktop::DesktopNotifications;
-using desktop::PendingReminder;
 using platform::LocalDateTime;
+using services::DesktopNotifications;
+using services::PendingReminder;
 
 struct Folder {
   Folder() : path(driver::makeTempFolder()) {}
@@ -63,7 +63,7 @@ TEST(DesktopReminders, TheStoreKeepsOneReminderAcrossRunsAndCancelsIt) {
   EXPECT_EQ(pending->importance, 2);
   later.cancelAll();
   EXPECT_FALSE(later.pending());
-  EXPECT_FALSE(platform::fileExists(dir.file(desktop::kReminderFile)));
+  EXPECT_FALSE(platform::fileExists(dir.file(services::kReminderFile)));
   later.cancelAll();  // nothing pending: nothing to complain about
   EXPECT_TRUE(log.empty());
 }
@@ -80,9 +80,9 @@ TEST(DesktopReminders, AReminderOnAnUnknownChannelHasTheDefaultImportance) {
 
 TEST(DesktopReminders, AMalformedFileIsRefusedWithAReason) {
   PendingReminder good{reminderAt({2026, 1, 5, 20, 0, 0}), 3};
-  const std::string text = desktop::encodeReminder(good);
+  const std::string text = services::encodeReminder(good);
   std::string error;
-  ASSERT_TRUE(desktop::decodeReminder(text, error)) << error;
+  ASSERT_TRUE(services::decodeReminder(text, error)) << error;
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string t = text;
     t.replace(t.find(from), from.size(), to);
@@ -102,7 +102,7 @@ TEST(DesktopReminders, AMalformedFileIsRefusedWithAReason) {
   };
   for (const auto& [what, bad] : cases) {
     std::string why;
-    EXPECT_FALSE(desktop::decodeReminder(bad, why)) << what;
+    EXPECT_FALSE(services::decodeReminder(bad, why)) << what;
     EXPECT_FALSE(why.empty()) << what;
   }
 }
@@ -122,7 +122,7 @@ TEST(DesktopReminders, OnlyADueReminderIsShownAndThenRemoved) {
     Folder dir;
     DesktopNotifications(dir.path, nullptr, {}).send(reminderAt(fire));
     std::vector<PendingReminder> shown;
-    auto report = desktop::deliverDueReminders(dir.path, c.now, [&](const PendingReminder& r, const std::string&) {
+    auto report = services::deliverDueReminders(dir.path, c.now, [&](const PendingReminder& r, const std::string&) {
       shown.push_back(r);
       return std::string();
     });
@@ -140,12 +140,12 @@ TEST(DesktopReminders, AReminderThatCannotBeShownStaysForTheNextRun) {
   Folder dir;
   DesktopNotifications(dir.path, nullptr, {}).send(reminderAt({2026, 1, 5, 20, 0, 0}));
   const LocalDateTime now{2026, 1, 5, 21, 0, 0};
-  auto refused = desktop::deliverDueReminders(
+  auto refused = services::deliverDueReminders(
       dir.path, now, [](const PendingReminder&, const std::string&) { return std::string("no server"); });
   EXPECT_EQ(refused.shown, 0);
   EXPECT_NE(refused.problem.find("no server"), std::string::npos);
   int calls = 0;
-  auto next = desktop::deliverDueReminders(dir.path, now, [&](const PendingReminder&, const std::string&) {
+  auto next = services::deliverDueReminders(dir.path, now, [&](const PendingReminder&, const std::string&) {
     ++calls;
     return std::string();
   });
@@ -160,7 +160,7 @@ TEST(DesktopReminders, AReminderScheduledWhileOneIsShownIsKept) {
   for (bool shownOk : {true, false}) {
     SCOPED_TRACE(shownOk ? "shown" : "not shown");
     DesktopNotifications(dir.path, nullptr, {}).send(reminderAt({2026, 1, 5, 20, 0, 0}));
-    desktop::deliverDueReminders(dir.path, {2026, 1, 5, 21, 0, 0}, [&](const PendingReminder&, const std::string&) {
+    services::deliverDueReminders(dir.path, {2026, 1, 5, 21, 0, 0}, [&](const PendingReminder&, const std::string&) {
       // The player starts the game right now: it cancels and schedules anew.
       DesktopNotifications game(dir.path, nullptr, {});
       game.cancelAll();
@@ -170,40 +170,40 @@ TEST(DesktopReminders, AReminderScheduledWhileOneIsShownIsKept) {
     auto pending = DesktopNotifications(dir.path, nullptr, {}).pending();
     ASSERT_TRUE(pending);
     EXPECT_EQ(describe(pending->notification), describe(newer));
-    EXPECT_FALSE(platform::fileExists(dir.file(std::string(desktop::kReminderFile) + ".delivering")));
+    EXPECT_FALSE(platform::fileExists(dir.file(std::string(services::kReminderFile) + ".delivering")));
   }
 }
 
 TEST(DesktopReminders, AnInterruptedDeliveryPutsItsReminderBack) {
   Folder dir;
   const auto reminder = reminderAt({2026, 1, 5, 20, 0, 0});
-  const std::string claimed = dir.file(std::string(desktop::kReminderFile) + ".delivering");
+  const std::string claimed = dir.file(std::string(services::kReminderFile) + ".delivering");
   ASSERT_EQ(platform::writeFileAtomic(claimed,
                                       [&] {
-                                        std::string t = desktop::encodeReminder({reminder, 3});
+                                        std::string t = services::encodeReminder({reminder, 3});
                                         return std::vector<std::uint8_t>(t.begin(), t.end());
                                       }()),
             "");
   int calls = 0;
-  auto report =
-      desktop::deliverDueReminders(dir.path, {2026, 1, 5, 21, 0, 0}, [&](const PendingReminder& r, const std::string&) {
-        ++calls;
-        EXPECT_EQ(describe(r.notification), describe(reminder));
-        return std::string();
-      });
+  auto report = services::deliverDueReminders(dir.path, {2026, 1, 5, 21, 0, 0},
+                                              [&](const PendingReminder& r, const std::string&) {
+                                                ++calls;
+                                                EXPECT_EQ(describe(r.notification), describe(reminder));
+                                                return std::string();
+                                              });
   EXPECT_EQ(report.shown, 1);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(platform::fileExists(claimed));
-  EXPECT_FALSE(platform::fileExists(dir.file(desktop::kReminderFile)));
+  EXPECT_FALSE(platform::fileExists(dir.file(services::kReminderFile)));
 }
 
 TEST(DesktopReminders, AnUnreadableFileIsKeptAsideAndNothingIsShown) {
   Folder dir;
-  const std::string path = dir.file(desktop::kReminderFile);
+  const std::string path = dir.file(services::kReminderFile);
   ASSERT_EQ(platform::writeFileAtomic(path, {'h', 'e', 'l', 'l', 'o'}), "");
   bool called = false;
   auto report =
-      desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0}, [&](const PendingReminder&, const std::string&) {
+      services::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0}, [&](const PendingReminder&, const std::string&) {
         called = true;
         return std::string();
       });
@@ -217,7 +217,7 @@ TEST(DesktopReminders, AnUnreadableFileIsKeptAsideAndNothingIsShown) {
 TEST(DesktopReminders, AFifoOrAHugeFileInPlaceOfTheReminderIsKeptAsideWithoutBlocking) {
   for (bool fifo : {true, false}) {
     Folder dir;
-    const std::string path = dir.file(desktop::kReminderFile);
+    const std::string path = dir.file(services::kReminderFile);
     if (fifo) {
       ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     } else {
@@ -225,11 +225,11 @@ TEST(DesktopReminders, AFifoOrAHugeFileInPlaceOfTheReminderIsKeptAsideWithoutBlo
       std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
     }
     alarm(20);  // a blocking open fails the test instead of hanging it
-    desktop::DesktopNotifications notifications(dir.path, nullptr, nullptr);
+    services::DesktopNotifications notifications(dir.path, nullptr, nullptr);
     EXPECT_FALSE(notifications.pending()) << fifo;
     bool called = false;
     auto report =
-        desktop::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0}, [&](const PendingReminder&, const std::string&) {
+        services::deliverDueReminders(dir.path, {2030, 1, 1, 0, 0, 0}, [&](const PendingReminder&, const std::string&) {
           called = true;
           return std::string();
         });
@@ -250,19 +250,19 @@ TEST(DesktopReminders, TheIconsComeOutOfThePackForTheNotificationServer) {
   DesktopNotifications service(dir.path, &pack, {});
   auto n = reminderAt({2026, 1, 5, 20, 0, 0});
   service.send(n);
-  const std::string large = dir.file(std::string(desktop::kReminderIconFolder) + "/large2.svg");
+  const std::string large = dir.file(std::string(services::kReminderIconFolder) + "/large2.svg");
   EXPECT_EQ(textOf(*platform::readFile(large)), "<svg>large2</svg>");
-  EXPECT_EQ(desktop::reminderIcon(dir.path, "large2"), large);
-  EXPECT_EQ(desktop::reminderIcon(dir.path, "small"),
-            dir.file(std::string(desktop::kReminderIconFolder) + "/small.svg"));
+  EXPECT_EQ(services::reminderIcon(dir.path, "large2"), large);
+  EXPECT_EQ(services::reminderIcon(dir.path, "small"),
+            dir.file(std::string(services::kReminderIconFolder) + "/small.svg"));
   // Not in the pack, or not a plain name: handed over as a theme icon name.
-  EXPECT_EQ(desktop::reminderIcon(dir.path, "large"), "large");
+  EXPECT_EQ(services::reminderIcon(dir.path, "large"), "large");
   n.largeIcon = "../escape";
   pack.put("art/notify/../escape", "<svg/>");
   service.send(n);
   EXPECT_FALSE(platform::fileExists(dir.path + "/escape.svg"));
-  EXPECT_EQ(desktop::reminderIcon(dir.path, "../escape"), "../escape");
-  EXPECT_EQ(desktop::reminderIcon(dir.path, ""), "");
+  EXPECT_EQ(services::reminderIcon(dir.path, "../escape"), "../escape");
+  EXPECT_EQ(services::reminderIcon(dir.path, ""), "");
   // A changed image is exported again.
   pack.put("art/notify/large2", "<svg>new</svg>");
   n.largeIcon = "large2";

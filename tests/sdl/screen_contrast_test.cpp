@@ -12,17 +12,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
 
-namespace lumeno::desktop_test {
+namespace lumeno::sdl_test {
 namespace {
 
-using testing::pixel;
-using testing::Rgb;
+using test_support::pixel;
+using test_support::Rgb;
 
 constexpr double kMinimumContrast = 4.5;
 
@@ -79,11 +79,11 @@ SDL_FRect clipTo(const SDL_FRect& a, const SDL_FRect& b) {
 
 class ScreenContrast : public ::testing::Test {
  protected:
-  void SetUp() override { testing::useNoDisplay(); }
+  void SetUp() override { test_support::useNoDisplay(); }
 };
 
 TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
-  desktop::Offscreen canvas(testing::realPack(), 540, 960);
+  desktop::Offscreen canvas(test_support::realPack(), 540, 960);
   int checked = 0;
   for (const Scene& scene : allScenes()) {
     SCOPED_TRACE(scene.label());
@@ -92,12 +92,12 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
     platform::Engine& engine = stage.h.engine();
     auto roots = engine.drawRoots();
     view::LetterTiles tiles = view::letterTiles(roots, 540);
-    desktop::DrawState bare;
+    sdl::DrawState bare;
     bare.text = false;
     bare.tiles = &tiles;
     // The surface is redrawn below, so what lies beneath the text is kept.
     SDL_Surface* surface = canvas.draw(&engine.screen()->layout, roots, bare);
-    desktop::SdlPtr<SDL_Surface> beneathCopy(SDL_DuplicateSurface(surface));
+    sdl::SdlPtr<SDL_Surface> beneathCopy(SDL_DuplicateSurface(surface));
     SDL_Surface* beneath = beneathCopy.get();
 
     std::vector<Element*> order = drawOrder(roots);
@@ -105,7 +105,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
       if (e->text.empty() || e->color.a == 0) continue;
       if (e->kind() != ElementKind::Label && e->kind() != ElementKind::Button && e->kind() != ElementKind::TextInput)
         continue;
-      desktop::TextPlacement p = canvas.scene().placeText(*e);
+      sdl::TextPlacement p = canvas.scene().placeText(*e);
       SDL_FRect box = clipTo(p.box, p.rect);
       if (e->kind() == ElementKind::TextInput) box = p.rect;  // one line, scrolled to its end
       // Covered texts are not seen; the point is on the canvas, as the rectangles are.
@@ -121,7 +121,7 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
 
     // The tiles' own colours: the ink is where the drawing with text differs most.
     if (!tiles.shown()) continue;
-    desktop::DrawState full;
+    sdl::DrawState full;
     full.tiles = &tiles;
     SDL_Surface* drawn = canvas.draw(&engine.screen()->layout, roots, full);
     for (const view::LetterTile& t : tiles.tiles) {
@@ -142,6 +142,6 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromWhatIsBeneathItInBothThemes) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop_test
+}  // namespace lumeno::sdl_test
 
 #endif

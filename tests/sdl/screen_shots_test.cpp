@@ -14,18 +14,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/desktop_fixture.h"
+#include "support/screen_fixture.h"
 #include "view/letter_tiles.h"
 #include "desktop/sdl/offscreen.h"
 #include "driver/script.h"
 #include "scene_geometry.h"
 #include "screen_catalogue.h"
 
-namespace lumeno::desktop_test {
+namespace lumeno::sdl_test {
 namespace {
 
-using testing::pixel;
-using testing::Rgb;
+using test_support::pixel;
+using test_support::Rgb;
 
 // Pixels that differ between two drawings of the same size in the rect.
 int differing(SDL_Surface* a, SDL_Surface* b, const Rect& r) {
@@ -49,7 +49,7 @@ double meanLuma(SDL_Surface* s, int y0, int y1) {
 class ScreenShots : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::useNoDisplay();
+    test_support::useNoDisplay();
     const char* dir = std::getenv("LUMENO_SCREENSHOT_DIR");
     if (dir && *dir) {
       folder_ = dir;
@@ -64,15 +64,15 @@ class ScreenShots : public ::testing::Test {
   }
 
   // Draws the stage as the window would, tiles included.
-  SDL_Surface* draw(SceneStage& stage, const desktop::DrawState& base = {}) {
+  SDL_Surface* draw(SceneStage& stage, const sdl::DrawState& base = {}) {
     auto roots = stage.h.engine().drawRoots();
     tiles_ = view::letterTiles(roots, 540);
-    desktop::DrawState state = base;
+    sdl::DrawState state = base;
     state.tiles = &tiles_;
     return canvas_.draw(&stage.h.engine().screen()->layout, roots, state);
   }
 
-  desktop::Offscreen canvas_{lumeno::testing::realPack(), 540, 960};
+  desktop::Offscreen canvas_{lumeno::test_support::realPack(), 540, 960};
   view::LetterTiles tiles_;
   std::string folder_;
   bool owned_ = false;
@@ -107,9 +107,9 @@ TEST_F(ScreenShots, TheMainWordAndItsTilesShowAndNightIsDark) {
       stage.stage({screen, language, day, "first-level"});
       const Element& word = stage.h.element("TextWordActive");
       ASSERT_FALSE(word.text.empty());
-      desktop::DrawState noText;
+      sdl::DrawState noText;
       noText.text = false;
-      desktop::SdlPtr<SDL_Surface> bare(SDL_DuplicateSurface(draw(stage, noText)));
+      sdl::SdlPtr<SDL_Surface> bare(SDL_DuplicateSurface(draw(stage, noText)));
       SDL_Surface* full = draw(stage);
       EXPECT_GT(differing(full, bare.get(), word.rect), 400) << "the main word is not drawn";
       // One tile per letter of the word and the three controls, each with its caption.
@@ -130,7 +130,7 @@ TEST_F(ScreenShots, AClosedPanelLeavesNoTrace) {
     SCOPED_TRACE(day ? "day" : "night");
     SceneStage stage;
     stage.stage({"Portugues", kPortuguese, day, "first-level"});
-    desktop::SdlPtr<SDL_Surface> plain(SDL_DuplicateSurface(draw(stage)));
+    sdl::SdlPtr<SDL_Surface> plain(SDL_DuplicateSurface(draw(stage)));
     for (const char* name : panels) {
       SCOPED_TRACE(name);
       Element& panel = stage.h.element(name);
@@ -151,7 +151,7 @@ TEST_F(ScreenShots, TheNextLevelPanelHidesTheBoard) {
       SCOPED_TRACE(screen + (day ? " day" : " night"));
       SceneStage stage;
       stage.stage({screen, language, day, "next-level"});
-      desktop::SdlPtr<SDL_Surface> withBoard(SDL_DuplicateSurface(draw(stage)));
+      sdl::SdlPtr<SDL_Surface> withBoard(SDL_DuplicateSurface(draw(stage)));
       EXPECT_FALSE(tiles_.shown());
       // The same picture with nothing of the board left under the panel.
       Element& panel = stage.h.element("ImgNextLevel");
@@ -171,7 +171,7 @@ TEST(ReadmeScenes, EveryScriptPlaysThrough) {
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
-    driver::Headless h(lumeno::testing::realPack());
+    driver::Headless h(lumeno::test_support::realPack());
     driver::ScriptResult result = driver::runScript(h, text.str());
     EXPECT_TRUE(result.ok) << result.report(entry.path().string());
     ++played;
@@ -180,6 +180,6 @@ TEST(ReadmeScenes, EveryScriptPlaysThrough) {
 }
 
 }  // namespace
-}  // namespace lumeno::desktop_test
+}  // namespace lumeno::sdl_test
 
 #endif
