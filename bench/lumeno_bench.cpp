@@ -162,12 +162,15 @@ PressCase pressCaseFor(driver::Headless& h, const std::string& listName) {
 
 void BM_WordCheckPress(benchmark::State& state) {
   const auto lists = dictionaryListsBySize();
-  // 0: the largest list shipped; 1: a small one, to show the allocations stay put.
-  std::string name = lists.front();
-  if (name.rfind(kPortugueseLists, 0) != 0) {
-    state.SkipWithError("the largest list is no longer Portuguese; this benchmark plays the Portuguese screen");
+  // 0: the largest Portuguese list (the benchmark plays the Portuguese screen);
+  // 1: a small one, to show the allocations stay put.
+  const auto largest =
+      std::find_if(lists.begin(), lists.end(), [](const std::string& n) { return n.rfind(kPortugueseLists, 0) == 0; });
+  if (largest == lists.end()) {
+    state.SkipWithError("no Portuguese dictionary list in the pack");
     return;
   }
+  std::string name = *largest;
   if (state.range(0) == 1) {
     driver::Headless probe(pack());
     for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
@@ -495,23 +498,26 @@ BENCHMARK(BM_WordBookFrame)->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(b
 // --- Saves --------------------------------------------------------------------
 
 // A book of n words in the order the game writes it: the Portuguese
-// dictionary's words, accents and all, each at a level of its own.
+// dictionary's words, accents and all, each at a level of its own. The
+// dictionary holds fewer than a full book, so its words come round again with
+// a letter after them ("casa", then "casaa", "casab", ...) until there are n.
 std::string bookFile(std::size_t n) {
   state::WordBook book;
-  for (char letter = 'a'; letter <= 'z' && book.size() < n; ++letter) {
-    auto list = pack().text(std::string("ArquivoTxt/Portuguese/Letras/") + letter);
-    if (!list) continue;
-    std::u16string_view rest = *list;
-    while (!rest.empty() && book.size() < n) {
-      const std::size_t end = std::min(rest.find_first_of(u"/\n"), rest.size());
-      std::u16string word(rest.substr(0, end));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-      for (char16_t& c : word)
+  std::vector<std::u16string> words;
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    for (std::u16string& w : entriesOf(std::string(kPortugueseLists) + letter)) {
+      if (w.empty()) continue;
+      for (char16_t& c : w)
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      book.add(word, static_cast<std::int32_t>(1 + book.size() % 600));
+      words.push_back(std::move(w));
     }
+  if (words.empty()) std::abort();
+  for (int round = 0; book.size() < n; ++round) {
+    const std::u16string after = round == 0 ? u"" : std::u16string(1, static_cast<char16_t>(u'a' + (round - 1) % 26));
+    if (round > 26) std::abort();  // 27 rounds of the dictionary are more than any book holds
+    for (std::size_t i = 0; i < words.size() && book.size() < n; ++i)
+      book.add(words[i] + after, static_cast<std::int32_t>(1 + book.size() % 600));
   }
-  if (book.size() < n) std::abort();
   const auto bytes = state::encodeBook(book);
   return {bytes.begin(), bytes.end()};
 }
