@@ -40,10 +40,12 @@ std::string textOf(const std::string& path) {
 TEST(UnreadableSave, ASaveThatCannotBeOpenedIsLeftAloneAndNeverOverwritten) {
   const std::string folder = driver::makeTempFolder();
   std::string found = inChild([&](Findings& f) {
+    // Read while still root: the build folder may be closed to other users.
+    const platform::ResourcePack& pack = play_test::sharedPack();
     becomeOrdinaryUser(f, folder);
     // The save at level 4, made unreadable to its owner.
     {
-      driver::Headless setup(play_test::sharedPack(), folder);
+      driver::Headless setup(pack, folder);
       setup.open("Boot");
       state::PlayerData& d = *state::PlayerData::gameControl.get();
       d.Level_Br = 4;
@@ -53,7 +55,7 @@ TEST(UnreadableSave, ASaveThatCannotBeOpenedIsLeftAloneAndNeverOverwritten) {
     const std::string path = folder + state::kFilePortugues;
     const auto before = platform::readFile(path);
     if (chmod(path.c_str(), 0) != 0) return f.expect(false, "cannot chmod");
-    driver::Headless h(play_test::sharedPack(), folder);
+    driver::Headless h(pack, folder);
     h.open("Boot");
     state::PlayerData& d = *state::PlayerData::gameControl.get();
     f.expect(d.Level_Br == 1, "plays from level " + std::to_string(d.Level_Br));
