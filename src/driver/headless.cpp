@@ -109,15 +109,21 @@ void Headless::type(const std::string& input, const std::u16string& text) {
   e.typeText(text);
 }
 
-void Headless::queuePress(const std::string& button) {
-  platform::Element& e = element(button);
+void Headless::queuePress(const std::string& button) { queuePress(element(button)); }
+
+void Headless::queuePress(platform::Element& e) {
   if (e.kind() != platform::ElementKind::Button)
-    throw DriverError("'" + button + "' is a " + platform::kindName(e.kind()) + ", not a button");
-  if (!e.shown()) throw DriverError("button '" + button + "' is hidden");
+    throw DriverError("'" + e.name() + "' is a " + platform::kindName(e.kind()) + ", not a button");
+  if (!e.shown()) throw DriverError("button '" + e.name() + "' is hidden");
   engine_->queuePress(e);
 }
 
 void Headless::press(const std::string& button) {
+  queuePress(button);
+  engine_->pumpInput();
+}
+
+void Headless::press(platform::Element& button) {
   queuePress(button);
   engine_->pumpInput();
 }

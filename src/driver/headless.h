@@ -50,6 +50,9 @@ class Headless final : public platform::ScriptHost {
   void type(const std::string& input, const std::u16string& text);
   // Presses a button by name; a missing, hidden or non-button element is an error.
   void press(const std::string& button);
+  // Presses a button already found, as a tap that reached it: the same checks
+  // as by name, without looking the name up again.
+  void press(platform::Element& button);
   // Queues a press without handling it (input waits for the next frame).
   void queuePress(const std::string& button);
   // Runs `seconds` of virtual time in frames of 1/fps (the last one shorter).
@@ -68,6 +71,8 @@ class Headless final : public platform::ScriptHost {
   int storeWrites() const { return store_->writes(); }
 
  private:
+  void queuePress(platform::Element& button);
+
   void build();
 
   const platform::ResourcePack& pack_;

@@ -110,7 +110,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   // virtual time). Calling an unregistered name is a programming error.
   void invoke(const std::string& method, double delaySeconds);
   // Starts a new run of a timed sequence; earlier runs of the same name go on.
-  void startSequence(const std::string& name, std::vector<SequenceStep> steps);
+  void startSequence(std::string name, std::vector<SequenceStep> steps);
   std::vector<PendingCall> pending() const;
 
  protected:

@@ -161,10 +161,10 @@ void Controller::invoke(const std::string& name, double delaySeconds) {
   timers_.push_back(std::move(t));
 }
 
-void Controller::startSequence(const std::string& name, std::vector<SequenceStep> steps) {
+void Controller::startSequence(std::string name, std::vector<SequenceStep> steps) {
   Timer t;
   t.id = engine_->nextTimerId_++;
-  t.name = name;
+  t.name = std::move(name);
   t.sequence = true;
   t.steps = std::move(steps);
   // Steps with no wait before them run at once, as the start of a coroutine would.
@@ -415,7 +415,14 @@ void Engine::press(Element& button, std::uint64_t serial) {
   if (serial != 0 && (closed_ || !screen_ || screen_->serial != serial)) return;
   if (button.kind() != ElementKind::Button || !button.shown()) return;
   // A copy: a handler may replace the list, or end the screen that owns it.
-  auto handlers = button.pressHandlers();
+  // Most buttons have one handler, copied alone so a press allocates nothing.
+  const auto& listed = button.pressHandlers();
+  if (listed.size() == 1) {
+    std::function<void()> handler = listed.front();
+    dispatch(nullptr, handler);
+    return;
+  }
+  auto handlers = listed;
   std::uint64_t current = screen_ ? screen_->serial : 0;
   for (auto& handler : handlers) {
     if (serial != 0 && (closed_ || !screen_ || screen_->serial != current)) return;

@@ -14,8 +14,7 @@ namespace lumeno::play {
 std::u16string spellCheck(std::u16string_view mainWord, std::u16string_view typed);
 
 // True when every code unit of the typed word found its own position.
-inline bool canSpell(std::u16string_view mainWord, std::u16string_view typed) {
-  return spellCheck(mainWord, typed) == typed;
-}
+// The same walk as spellCheck, stopped at the first unit with no position.
+bool canSpell(std::u16string_view mainWord, std::u16string_view typed);
 
 }  // namespace lumeno::play

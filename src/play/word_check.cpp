@@ -81,8 +81,9 @@ void WordCheck<Lang>::EventVerifyOk() {
   gameControlNiveis->PlaySound();
 
   // The slot shows the word as typed; every comparison uses it in lower case.
-  const std::u16string typed = Entrada->text;
-  WordInput = system().toLower(typed);
+  typed_ = Entrada->text;
+  const std::u16string& typed = typed_;
+  lowerInto(WordInput, typed);
 
   const Judgement judgement = judgeWord(WordInput, levelWords());
   if (judgement.opensDictionary) Tr2 = kYes;
@@ -118,21 +119,44 @@ void WordCheck<Lang>::EventVerifyOk() {
 template <class Lang>
 LevelWords WordCheck<Lang>::levelWords() {
   const std::u16string& mainWord = Level::PassaPalavra(engine());
+  if (mainWord != mainWordSeen_ || (mainWordLower_.empty() && !mainWord.empty())) {
+    mainWordSeen_ = mainWord;
+    mainWordLower_ = system().toLower(mainWord);
+  }
   return LevelWords{
       mainWord,
-      system().toLower(mainWord),
+      mainWordLower_,
       words,
       ClearWord,
       ClearWordBeyond,
       Tr2 == kYes,
-      [this](char16_t first) -> std::optional<std::string_view> {
-        // Looked up in the pack by exact name; a typed "/" or "." names nothing,
-        // and half of a character names no list.
-        if (isSurrogate(first)) return std::nullopt;
-        return resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
-      },
+      [this](char16_t first) { return dictionaryList(first); },
       &dictionary_,
   };
+}
+
+template <class Lang>
+std::optional<std::string_view> WordCheck<Lang>::dictionaryList(char16_t first) {
+  for (const auto& [unit, list] : listsByFirst_)
+    if (unit == first) return list;
+  // Looked up in the pack by exact name; a typed "/" or "." names nothing,
+  // and half of a character names no list.
+  std::optional<std::string_view> list;
+  if (!isSurrogate(first)) list = resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
+  listsByFirst_.emplace_back(first, list);
+  return list;
+}
+
+template <class Lang>
+void WordCheck<Lang>::lowerInto(std::u16string& out, std::u16string_view text) const {
+  // Plain ASCII lowers the same in both of the game's languages: A to Z only.
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+    out.resize(text.size());
+    std::transform(text.begin(), text.end(), out.begin(),
+                   [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; });
+    return;
+  }
+  out = system().toLower(text);
 }
 
 template <class Lang>

@@ -97,6 +97,15 @@ class WordCheck : public platform::Controller {
   Level* gameControlNiveis = nullptr;
   rewards::Quest* gameControlQuest = nullptr;
   ListSearch dictionary_;  // the dictionary lists pressed against, and their order
+
+  // Kept across presses so that a press of a short word allocates nothing: the
+  // word as typed, the main word lowered (again only when it changes) and the
+  // dictionary list of each first character asked for (the pack never changes).
+  std::u16string typed_;
+  std::u16string mainWordSeen_, mainWordLower_;
+  std::vector<std::pair<char16_t, std::optional<std::string_view>>> listsByFirst_;
+  std::optional<std::string_view> dictionaryList(char16_t first);
+  void lowerInto(std::u16string& out, std::u16string_view text) const;
 };
 
 extern template class WordCheck<state::Portuguese>;

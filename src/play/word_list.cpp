@@ -126,8 +126,32 @@ std::size_t countWith(std::string_view list, std::u16string_view word, ByteSearc
   // Any malformed byte also decodes to U+FFFD, wherever it sits in the order.
   if (replacement) return countDecoded(platform::utf8ToUtf16Lossy(list), word);
   // Otherwise an equal entry is valid UTF-8, which spells a text one way only,
-  // and '/' is never part of a longer sequence, so the bytes decide.
+  // and '/' is never part of a longer sequence, so the bytes decide. A short
+  // ASCII word is its own bytes, narrowed on the stack.
+  char ascii[32];
+  if (word.size() <= sizeof ascii && std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; })) {
+    std::transform(word.begin(), word.end(), ascii, [](char16_t c) { return static_cast<char>(c); });
+    return byteSearch(list, std::string_view(ascii, word.size()));
+  }
   return byteSearch(list, platform::utf16ToUtf8(word));
+}
+
+// Entries whose bytes are exactly needle, in a list in byte order whose entry
+// starts are known: a halving over the starts, then the run of equal entries.
+std::size_t countIndexed(std::string_view list, const std::vector<std::uint32_t>& starts, std::string_view needle) {
+  auto entry = [&](std::size_t i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : list.size();
+    return list.substr(starts[i], end - starts[i]);
+  };
+  std::size_t lo = 0, hi = starts.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (entry(mid) < needle) lo = mid + 1;
+    else hi = mid;
+  }
+  std::size_t count = 0;
+  while (lo < starts.size() && entry(lo) == needle) ++count, ++lo;
+  return count;
 }
 
 }  // namespace
@@ -152,16 +176,28 @@ std::size_t countSortedEntries(std::string_view utf8List, std::u16string_view wo
 }
 
 std::size_t ListSearch::count(std::string_view utf8List, std::u16string_view word) {
-  auto known = std::find_if(ordered_.begin(), ordered_.end(), [&](const auto& list) {
-    return list.first.data() == utf8List.data() && list.first.size() == utf8List.size();
+  auto known = std::find_if(known_.begin(), known_.end(), [&](const Known& k) {
+    return k.list.data() == utf8List.data() && k.list.size() == utf8List.size();
   });
-  if (known == ordered_.end()) known = ordered_.insert(ordered_.end(), {utf8List, inByteOrder(utf8List)});
-  return known->second ? countSortedEntries(utf8List, word) : countEntries(utf8List, word);
+  if (known == known_.end()) {
+    Known k{utf8List, inByteOrder(utf8List) && utf8List.size() < UINT32_MAX, {}};
+    if (k.ordered)
+      for (std::size_t at = 0; at <= utf8List.size(); at = entryEnd(utf8List, at) + 1)
+        k.starts.push_back(static_cast<std::uint32_t>(at));
+    known = known_.insert(known_.end(), std::move(k));
+  }
+  if (!known->ordered) return countEntries(utf8List, word);
+  return countWith(utf8List, word, [&](std::string_view list, std::string_view needle) {
+    return countIndexed(list, known->starts, needle);
+  });
 }
 
 std::size_t countSorted(const std::vector<std::u16string>& sorted, std::u16string_view word) {
-  const auto [first, last] = std::equal_range(sorted.begin(), sorted.end(), word, std::less<>{});
-  return static_cast<std::size_t>(last - first);
+  // The first entry not below the word, then the few equal to it.
+  auto at = std::lower_bound(sorted.begin(), sorted.end(), word, std::less<>{});
+  std::size_t count = 0;
+  while (at != sorted.end() && *at == word) ++count, ++at;
+  return count;
 }
 
 }  // namespace lumeno::play

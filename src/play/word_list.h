@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,14 +31,20 @@ bool inByteOrder(std::string_view utf8List);
 // equal ones. On a list out of order the answer means nothing.
 std::size_t countSortedEntries(std::string_view utf8List, std::u16string_view word);
 
-// countEntries that looks at each list's order once and then searches the
-// lists in order by halving. The lists must outlive it (the pack's do).
+// countEntries that looks at each list once, noting where its entries start
+// and whether they are in byte order, and then searches the lists in order by
+// halving over those starts. The lists must outlive it (the pack's do).
 class ListSearch {
  public:
   std::size_t count(std::string_view utf8List, std::u16string_view word);
 
  private:
-  std::vector<std::pair<std::string_view, bool>> ordered_;  // a list, and whether it is in byte order
+  struct Known {
+    std::string_view list;
+    bool ordered = false;
+    std::vector<std::uint32_t> starts;  // of every entry, when ordered
+  };
+  std::vector<Known> known_;
 };
 
 // How many entries of a sorted list (std::sort's order) equal word.

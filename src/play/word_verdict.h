@@ -35,7 +35,7 @@ using DictionaryLookup = std::function<std::optional<std::string_view>(char16_t 
 // What the verdict reads of the level.
 struct LevelWords {
   std::u16string_view mainWord;                      // as the level controller published it
-  std::u16string mainWordLower;                      // the same in lower case, for the main-word test
+  std::u16string_view mainWordLower;                 // the same in lower case, for the main-word test
   const std::vector<std::u16string>& inappropriate;  // sorted (std::sort's order)
   // The words accepted in this level, lower case, one entry per acceptance;
   // empty entries never match.

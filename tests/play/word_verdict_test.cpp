@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf.h"
+#include "play/letter_check.h"
 #include "play/word_verdict.h"
 
 namespace lumeno {
@@ -112,6 +114,25 @@ TEST(WordVerdict, JudgesInTheGameOrder) {
       const bool looksUp = c.opens || (c.dictionaryOpen && c.word == u"casa");
       EXPECT_EQ(asked, looksUp ? std::vector<char16_t>{c.word.front()} : std::vector<char16_t>{});
     }
+}
+
+TEST(WordVerdict, LettersAreCheckedAsTheWalkTakesThem) {
+  // A main word past the stack's 32 positions takes the other path; both must
+  // agree with the walk that names the units found.
+  const std::u16string longMain = std::u16string(40, u'x') + u"casa";
+  struct Case {
+    std::u16string_view main, typed;
+    bool spelt;
+  } const cases[] = {
+      {u"casa", u"asa", true},  {u"casa", u"casas", false}, {u"casa", u"", true},        {u"casa", u"cas a", true},
+      {u"casa", u"  ", false},  {u"casa", u"     ", false}, {u"", u"a", false},          {u"ação", u"ção", true},
+      {u"ação", u"cao", false}, {longMain, u"asa", true},   {longMain, u"sacos", false}, {longMain, u"xxxx a", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::u8(std::u16string(c.typed)));
+    EXPECT_EQ(play::canSpell(c.main, c.typed), c.spelt);
+    EXPECT_EQ(play::spellCheck(c.main, c.typed) == c.typed, c.spelt);
+  }
 }
 
 }  // namespace
