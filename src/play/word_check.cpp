@@ -137,14 +137,13 @@ LevelWords WordCheck<Lang>::levelWords() {
 
 template <class Lang>
 std::optional<std::string_view> WordCheck<Lang>::dictionaryList(char16_t first) {
-  for (const auto& [unit, list] : listsByFirst_)
-    if (unit == first) return list;
-  // Looked up in the pack by exact name; a typed "/" or "." names nothing,
-  // and half of a character names no list.
-  std::optional<std::string_view> list;
-  if (!isSurrogate(first)) list = resources().find(Lang::dictionaryPrefix + platform::u8(std::u16string(1, first)));
-  listsByFirst_.emplace_back(first, list);
-  return list;
+  // Looked up in the pack by exact name at every press; a typed "/" or "."
+  // names nothing, and half of a character names no list. The name is built
+  // in a buffer kept across presses.
+  if (isSurrogate(first)) return std::nullopt;
+  listName_.assign(Lang::dictionaryPrefix);
+  platform::appendUtf8(listName_, first);
+  return resources().find(listName_);
 }
 
 template <class Lang>

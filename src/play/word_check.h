@@ -100,10 +100,10 @@ class WordCheck : public platform::Controller {
 
   // Kept across presses so that a press of a short word allocates nothing: the
   // word as typed, the main word lowered (again only when it changes) and the
-  // dictionary list of each first character asked for (the pack never changes).
+  // name of the dictionary list looked up.
   std::u16string typed_;
   std::u16string mainWordSeen_, mainWordLower_;
-  std::vector<std::pair<char16_t, std::optional<std::string_view>>> listsByFirst_;
+  std::string listName_;
   std::optional<std::string_view> dictionaryList(char16_t first);
   void lowerInto(std::u16string& out, std::u16string_view text) const;
 };
