@@ -119,7 +119,7 @@ void WordCheck<Lang>::EventVerifyOk() {
 template <class Lang>
 LevelWords WordCheck<Lang>::levelWords() {
   const std::u16string& mainWord = Level::PassaPalavra(engine());
-  if (mainWord != mainWordSeen_ || (mainWordLower_.empty() && !mainWord.empty())) {
+  if (mainWord != mainWordSeen_) {
     mainWordSeen_ = mainWord;
     mainWordLower_ = system().toLower(mainWord);
   }
