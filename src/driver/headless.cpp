@@ -118,10 +118,7 @@ void Headless::queuePress(platform::Element& e) {
   engine_->queuePress(e);
 }
 
-void Headless::press(const std::string& button) {
-  queuePress(button);
-  engine_->pumpInput();
-}
+void Headless::press(const std::string& button) { press(element(button)); }
 
 void Headless::press(platform::Element& button) {
   queuePress(button);

@@ -91,28 +91,6 @@ std::size_t entryEnd(std::string_view list, std::size_t at) {
   return slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - list.data()) : list.size();
 }
 
-// Entries whose bytes are exactly needle, in a list in byte order. Entry
-// starts are 0 and every byte after a '/'; size + 1 stands for "past the last".
-std::size_t countSortedBytes(std::string_view list, std::string_view needle) {
-  const std::size_t size = list.size();
-  std::size_t lo = 0, hi = size + 1;  // the first entry not below needle starts in [lo, hi]
-  while (lo < hi) {
-    std::size_t start = lo + (hi - lo) / 2;
-    while (start > lo && list[start - 1] != '/') --start;
-    const std::size_t end = entryEnd(list, start);
-    if (list.substr(start, end - start) < needle) lo = end + 1;
-    else hi = start;
-  }
-  std::size_t count = 0;
-  while (lo <= size) {
-    const std::size_t end = entryEnd(list, lo);
-    if (list.substr(lo, end - lo) != needle) break;
-    ++count;
-    lo = end + 1;
-  }
-  return count;
-}
-
 // Counts the entries equal to word with byteSearch over the list's bytes,
 // where the bytes decide; by decoding the list where only decoded text can tell.
 template <class ByteSearch>
@@ -134,6 +112,14 @@ std::size_t countWith(std::string_view list, std::u16string_view word, ByteSearc
     return byteSearch(list, std::string_view(ascii, word.size()));
   }
   return byteSearch(list, platform::utf16ToUtf8(word));
+}
+
+// Where each entry of a list starts: 0 and every byte after a '/'.
+std::vector<std::uint32_t> entryStarts(std::string_view list) {
+  std::vector<std::uint32_t> starts;
+  for (std::size_t at = 0; at <= list.size(); at = entryEnd(list, at) + 1)
+    starts.push_back(static_cast<std::uint32_t>(at));
+  return starts;
 }
 
 // Entries whose bytes are exactly needle, in a list in byte order whose entry
@@ -172,7 +158,10 @@ bool inByteOrder(std::string_view utf8List) {
 }
 
 std::size_t countSortedEntries(std::string_view utf8List, std::u16string_view word) {
-  return countWith(utf8List, word, countSortedBytes);
+  if (utf8List.size() >= UINT32_MAX) return countEntries(utf8List, word);
+  const std::vector<std::uint32_t> starts = entryStarts(utf8List);
+  return countWith(utf8List, word,
+                   [&](std::string_view list, std::string_view needle) { return countIndexed(list, starts, needle); });
 }
 
 std::size_t ListSearch::count(std::string_view utf8List, std::u16string_view word) {
@@ -181,9 +170,7 @@ std::size_t ListSearch::count(std::string_view utf8List, std::u16string_view wor
   });
   if (known == known_.end()) {
     Known k{utf8List, inByteOrder(utf8List) && utf8List.size() < UINT32_MAX, {}};
-    if (k.ordered)
-      for (std::size_t at = 0; at <= utf8List.size(); at = entryEnd(utf8List, at) + 1)
-        k.starts.push_back(static_cast<std::uint32_t>(at));
+    if (k.ordered) k.starts = entryStarts(utf8List);
     known = known_.insert(known_.end(), std::move(k));
   }
   if (!known->ordered) return countEntries(utf8List, word);

@@ -27,8 +27,9 @@ std::size_t countEntries(std::string_view utf8List, std::u16string_view word);
 bool inByteOrder(std::string_view utf8List);
 
 // countEntries for a list whose entries are in byte order (repeats allowed):
-// a binary search for the first entry not below the word, then the run of
-// equal ones. On a list out of order the answer means nothing.
+// notes where the entries start, halves over them for the first entry not
+// below the word, then counts the run of equal ones (ListSearch keeps the
+// starts between calls). On a list out of order the answer means nothing.
 std::size_t countSortedEntries(std::string_view utf8List, std::u16string_view word);
 
 // countEntries that looks at each list once, noting where its entries start
